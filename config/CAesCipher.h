@@ -1,0 +1,52 @@
+#pragma once
+
+#include "VeskExport.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vesk::common
+{
+
+// Rijndael with 16, 24 or 32-byte keys and blocks (AES when the block is 16
+// bytes) in ECB, CBC or CFB mode. Failures throw std::exception subclasses
+// without a message of their own.
+class VESK_EXPORT CAesCipher
+{
+public:
+    enum Mode
+    {
+        ECB = 0,
+        CBC = 1,
+        CFB = 2,
+    };
+
+    CAesCipher();
+
+    // Reads exactly keyLength bytes of key and blockSize bytes of chain.
+    void MakeKey(const char* key, const char* chain, int keyLength = 16, int blockSize = 16);
+    void EncryptBlock(const char* in, char* out);
+    void DecryptBlock(const char* in, char* out);
+    // length is a whole number of blocks.
+    void Encrypt(const char* in, char* out, std::size_t length, int mode = ECB);
+    void Decrypt(const char* in, char* out, std::size_t length, int mode = ECB);
+
+    int GetKeyLength() const { return m_keyLength; }
+    int GetBlockSize() const { return m_blockSize; }
+    int GetRounds() const { return m_rounds; }
+
+private:
+    static constexpr int MaxRounds = 14;
+    static constexpr int MaxBlockWords = 8;
+
+    bool m_keyInitialised = false;
+    std::uint32_t m_encryptKeys[MaxRounds + 1][MaxBlockWords] = {};
+    std::uint32_t m_decryptKeys[MaxRounds + 1][MaxBlockWords] = {};
+    int m_keyLength = 0;
+    int m_blockSize = 0;
+    int m_rounds = 0;
+    char m_initialChain[32] = {};
+    char m_chain[32] = {};
+};
+
+} // namespace vesk::common

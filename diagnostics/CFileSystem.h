@@ -1,0 +1,51 @@
+#pragma once
+
+#include "VeskExport.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+
+namespace vesk::common
+{
+
+// Every file-system call the library makes goes through here, so that files
+// and folders it creates are owner-only and tests can inject failures.
+class VESK_EXPORT CFileSystem
+{
+public:
+    enum class Operation
+    {
+        Open,
+        Write,
+        Flush,
+        Rename,
+        Remove,
+        MakeDirectory,
+    };
+
+    // Test seam: when set, it is asked before each operation; a non-zero
+    // result is the errno value the operation then fails with.
+    using FaultHook = int (*)(Operation operation, const char* path);
+    static void SetFaultHook(FaultHook hook);
+
+    // fopen() with the given mode; a file it creates gets createMode.
+    // Returns null and sets errno on failure.
+    static FILE* OpenFile(const char* path, const char* mode, mode_t createMode = 0600);
+    // fwrite()/fflush()+fsync() with the fault seam in front.
+    static size_t WriteFile(FILE* stream, const void* data, size_t size, const char* path);
+    static bool FlushFile(FILE* stream, const char* path);
+    // 0 on success (also when the folder exists), else the errno value.
+    static int MakeDirectory(const std::string& path, mode_t mode = 0700);
+    static int RenameFile(const std::string& from, const std::string& to);
+    static int RemoveFile(const std::string& path);
+    static bool Exists(const std::string& path);
+
+    // Replaces the file with the given contents so that a reader sees either
+    // the old or the new file, never a part: a sibling temporary file is
+    // written, flushed to disk and renamed over the target. 0 or errno.
+    static int ReplaceFileContents(const std::string& path, const std::string& contents,
+                                   mode_t createMode = 0600);
+};
+
+} // namespace vesk::common

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "VeskExport.h"
+#include "diagnostics/SeverityLevel.h"
+
+#include <exception>
+#include <string>
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class OutOfMemoryException;
+class DOMException;
+class SAXException;
+class XMLException;
+XERCES_CPP_NAMESPACE_END
+
+namespace vesk::common
+{
+
+// A logging site builds one of these on the stack with its own qualified
+// function name and a severity, then feeds it one message or exception.
+// Every call writes one record through CVeskLogFile.
+class VESK_EXPORT CVeskLogger
+{
+public:
+    CVeskLogger(const char* functionName, SeverityLevel severity = SeverityError,
+                bool deleteMfcException = false);
+
+    void LogEvent(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void LogEvent(const std::string& message);
+    void LogEvent(const std::exception& e);
+    void LogEvent(const xercesc::OutOfMemoryException& e);
+    void LogEvent(const xercesc::DOMException& e);
+    void LogEvent(const xercesc::SAXException& e);
+    void LogEvent(const xercesc::XMLException& e);
+
+    // Only inside a handler: writes the formatted text (when format is not
+    // null) and then the exception under handling; absorbs that exception.
+    void LogException(const char* format = nullptr, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    void LogMessage(const char* message);
+    static const char* GetSeverityLevelDescription(SeverityLevel severity);
+
+    std::string m_functionName;
+    SeverityLevel m_severity;
+    bool m_deleteMfcExceptions;
+};
+
+} // namespace vesk::common
