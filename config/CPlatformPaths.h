@@ -1,0 +1,25 @@
+#pragma once
+
+#include "VeskExport.h"
+
+#include <string>
+
+namespace vesk::common
+{
+
+// Where this platform keeps the program folder and the per-user data.
+class VESK_EXPORT CPlatformPaths
+{
+public:
+    // $VESK_PROGRAM_DIR when set, else the folder of the loaded VeskLib
+    // shared object; no trailing "/". Empty when neither can be found.
+    static std::string GetProgramPath();
+    // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share
+    // (HOME from the password database when unset). With create, the folder
+    // chain is created owner-only. Empty when no home is known.
+    static std::string GetUserDataFolder(bool create);
+    // mkdir -p with mode for the folders it creates; 0 or errno.
+    static int MakeDirectories(const std::string& path, unsigned mode = 0700);
+};
+
+} // namespace vesk::common

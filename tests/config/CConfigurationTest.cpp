@@ -1,0 +1,304 @@
+#include "config/CConfiguration.h"
+
+#include "config/CIniFile.h"
+#include "config/CStringTable.h"
+#include "diagnostics/CFileSystem.h"
+#include "support/CTestEnvironment.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sys/stat.h>
+
+using vesk::common::CConfiguration;
+using vesk::common::CIniFile;
+using vesk::test::CTestEnvironment;
+
+namespace
+{
+std::string DataFile()
+{
+    return CTestEnvironment::DataPath() + "/Vesk.dat";
+}
+
+void WriteDataFile(const std::string& text)
+{
+    std::filesystem::create_directories(CTestEnvironment::DataPath());
+    CTestEnvironment::WriteFile(DataFile(), text);
+}
+
+std::string Stored(const char* section, const char* key)
+{
+    return CIniFile(DataFile()).GetValue(section, key);
+}
+
+unsigned Mode(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777;
+}
+
+TEST(Configuration, FreshMachineCreatesFoldersAndTakesDefaults)
+{
+    const CConfiguration& c = CConfiguration::Instance();
+    const std::string data = CTestEnvironment::DataPath();
+    const std::string program = CTestEnvironment::ProgramDir();
+
+    EXPECT_TRUE(c.IsValid());
+    EXPECT_EQ(Mode(CTestEnvironment::DataHome() + "/Larkmoor Zerazori"), 0700u);
+    EXPECT_EQ(Mode(data), 0700u);
+    EXPECT_EQ(Mode(data + "/Updates"), 0700u);
+
+    EXPECT_EQ(c.GetProgramPath(), program);
+    EXPECT_EQ(c.GetDataPath(), data);
+    EXPECT_EQ(c.GetConfigurationFilename(), program + "/./Vesk.ini");
+    EXPECT_EQ(c.GetConfiguration2Filename(), data + "/Vesk.dat");
+    EXPECT_EQ(c.GetEncryptionKeyFilename(), program + "/./VeskD.key");
+    EXPECT_EQ(c.GetHelpFilename(), program + "/hlp/Vesk.chm");
+    EXPECT_EQ(c.GetLogFilename(), data + "/./Vesk.log");
+    EXPECT_EQ(c.GetMessagesFilename(), data + "/./systray.xml");
+    EXPECT_EQ(c.GetHeadlinesFilename(), data + "/./Headlines.dat");
+    EXPECT_EQ(c.GetDisplayableHeadlinesFilename(), data + "/./HeadlinesLast.dat");
+    EXPECT_EQ(c.GetUpdatesFilename(), data + "/./Updates.dat");
+    EXPECT_EQ(c.GetUpdatesFolder(), data + "/Updates");
+    EXPECT_EQ(c.GetInstallScriptFilename(), data + "/Updates/Install.dat");
+    EXPECT_EQ(c.GetImagesFolder(), program + "/Images");
+
+    EXPECT_TRUE(c.GetAudibleNotification());
+    EXPECT_TRUE(c.GetMainWindowState());
+    EXPECT_EQ(c.GetMainWindowLeft(), 0);
+    EXPECT_EQ(c.GetMainWindowTop(), 0);
+    EXPECT_FALSE(c.GetUseProxy());
+    EXPECT_EQ(c.GetProxyAddress(), "");
+    EXPECT_EQ(c.GetInstallationID(), "");
+    EXPECT_EQ(c.GetChecksum(), "");
+
+    EXPECT_TRUE(std::regex_match(c.GetVersion(), std::regex(R"(\d+\.\d\d\.\d\d\d)")))
+        << c.GetVersion();
+    EXPECT_EQ(c.GetVersionWithoutBuildNumber(),
+              c.GetVersion().substr(0, c.GetVersion().rfind('.')));
+    EXPECT_EQ(CConfiguration::StripBuildNumber("1.05.005"), "1.05");
+    EXPECT_EQ(CConfiguration::StripBuildNumber("1.05.005.7"), "1.05");
+    EXPECT_EQ(CConfiguration::StripBuildNumber("1.05"), "1.05");
+    EXPECT_EQ(CConfiguration::StripBuildNumber("2"), "2");
+    EXPECT_EQ(c.GetGetMessagesURLAction(), "getMessages");
+    EXPECT_EQ(c.GetTellAFriendURLAction(), "referralForm");
+    EXPECT_EQ(c.GetUpdateRegistrationURLAction(), "updateRegistrationForm");
+    EXPECT_EQ(c.GetUnregisterURLAction(), "unregister");
+    EXPECT_EQ(c.GetInstallFormURLAction(), "installForm");
+    EXPECT_EQ(c.GetInstallConfirmURLAction(), "installConfirm");
+    EXPECT_EQ(c.GetCreateSessionURLAction(), "createSession");
+    EXPECT_EQ(c.GetPollingInterval(), 1800000u);
+    EXPECT_EQ(c.GetHeadlineRefreshInterval(), 60000u);
+}
+
+TEST(Configuration, AddressTableFromStringsAndProgramIni)
+{
+    CTestEnvironment::WriteProgramIni("[configuration]\n"
+                                      "message url = https://127.0.0.1:8443/svc/alerts\n"
+                                      "Registration URL=https://reg.example/pages?x=1\n");
+    const CConfiguration& c = CConfiguration::Instance();
+    for (int slot = 0; slot <= 8; ++slot)
+        EXPECT_EQ(c.GetInternetAddress(slot).GetQualifiedAddress(),
+                  vesk::common::CStringTable::Get(310 + slot));
+    EXPECT_EQ(c.GetInternetAddress(0).GetQueryString(), "?src=sta_air");
+    EXPECT_EQ(c.GetInternetAddress(8).GetProtocol(), "https");
+    EXPECT_EQ(c.GetInternetAddress(9).GetDomain(), "127.0.0.1:8443");
+    EXPECT_EQ(c.GetInternetAddress(9).GetResource(), "svc/alerts");
+    EXPECT_EQ(c.GetInternetAddress(10).GetDomain(), "");
+    EXPECT_EQ(c.GetInternetAddress(11).GetQualifiedAddress(), "https://reg.example/pages?x=1");
+    for (int slot = 0; slot <= 8; ++slot)
+        EXPECT_NE(c.GetInternetAddress(slot).GetDomain().find(".example"), std::string::npos);
+}
+
+TEST(Configuration, MissingServiceUrlFailsLoudlyAndTheNextCallRetries)
+{
+    CTestEnvironment::WriteProgramIni("[Configuration]\nRegistration URL=https://h/r\n");
+    EXPECT_THROW(CConfiguration::Instance(), std::exception);
+    CTestEnvironment::WriteProgramIni(
+        "[Configuration]\nMessage URL=https://h/m\nRegistration URL=\n");
+    EXPECT_THROW(CConfiguration::Instance(), std::exception);
+    CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni());
+    EXPECT_TRUE(CConfiguration::Instance().IsValid());
+    EXPECT_NE(CTestEnvironment::ReadFile(CTestEnvironment::DataPath() + "/Vesk.log")
+                  .find("Invalid attempt to create CInternetAddress object with an empty URL"),
+              std::string::npos);
+}
+
+struct SSettingsCase
+{
+    const char* stored;
+    bool audible;
+    bool useProxy;
+    bool visible;
+    int left;
+    int top;
+};
+
+class ConfigurationSettings : public testing::TestWithParam<SSettingsCase>
+{
+};
+
+TEST_P(ConfigurationSettings, StoredTextReadsAsTabled)
+{
+    WriteDataFile(GetParam().stored);
+    const auto c = CConfiguration::CreateDetached();
+    EXPECT_EQ(c->GetAudibleNotification(), GetParam().audible);
+    EXPECT_EQ(c->GetUseProxy(), GetParam().useProxy);
+    EXPECT_EQ(c->GetMainWindowState(), GetParam().visible);
+    EXPECT_EQ(c->GetMainWindowLeft(), GetParam().left);
+    EXPECT_EQ(c->GetMainWindowTop(), GetParam().top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ConfigurationSettings,
+    testing::Values(
+        SSettingsCase{"", true, false, true, 0, 0},
+        SSettingsCase{"[Settings]\nAudible Notification=false\nUse Proxy Settings=true\n"
+                      "Main Window State=hidden\nMain Window Left=-20px\nMain Window Top=x5\n",
+                      false, true, false, -20, 0},
+        SSettingsCase{"[settings]\naudible notification = no \nuse proxy settings=yes\n"
+                      "main window state=HIDDEN\nmain window left=  17\nmain window top=+3\n",
+                      true, false, false, 17, 3},
+        SSettingsCase{"[Settings]\nAudible Notification=FALSE\nUse Proxy Settings=TRUE\n"
+                      "Main Window State=VISIBLE\nMain Window Left=99999999999\n",
+                      false, true, true, 2147483647, 0}));
+
+TEST(Configuration, SettersWriteThroughTrimmedAndOwnerOnly)
+{
+    CConfiguration& c = CConfiguration::Instance();
+    c.SetAudibleNotification(false);
+    c.SetUseProxy(true);
+    c.SetProxyAddress("  proxy.example \t\r\n");
+    c.SetProxyPort(" 3128 ");
+    c.SetProxyUserID("\tuser ");
+    c.SetProxyPassword(" secret ");
+    c.SetMainWindowState(false);
+    c.SetMainWindowLeft(-5);
+    c.SetMainWindowTop(40);
+    c.SetRegisterURLResource("cgi/confirm");
+    c.SetRegisterPostData("name=x");
+
+    EXPECT_EQ(Stored("Settings", "Audible Notification"), "FALSE");
+    EXPECT_EQ(Stored("Settings", "Use Proxy Settings"), "TRUE");
+    EXPECT_EQ(Stored("Settings", "Proxy Address"), "proxy.example");
+    EXPECT_EQ(Stored("Settings", "Proxy Port"), "3128");
+    EXPECT_EQ(Stored("Settings", "Proxy UserID"), "user");
+    EXPECT_EQ(Stored("Settings", "Proxy Password").size(), 32u);
+    EXPECT_EQ(Stored("Settings", "Main Window State"), "HIDDEN");
+    EXPECT_EQ(Stored("Settings", "Main Window Left"), "-5");
+    EXPECT_EQ(Stored("Settings", "Main Window Top"), "40");
+    EXPECT_EQ(Stored("Registration", "RegisterURLResource"), "cgi/confirm");
+    EXPECT_EQ(CTestEnvironment::ReadFile(DataFile()).find("name=x"), std::string::npos);
+    EXPECT_EQ(Mode(DataFile()), 0600u);
+
+    const auto next = CConfiguration::CreateDetached();
+    EXPECT_FALSE(next->GetAudibleNotification());
+    EXPECT_TRUE(next->GetUseProxy());
+    EXPECT_EQ(next->GetProxyAddress(), "proxy.example");
+    EXPECT_EQ(next->GetProxyPort(), "3128");
+    EXPECT_EQ(next->GetProxyUserID(), "user");
+    EXPECT_EQ(next->GetProxyPassword(), "secret");
+    EXPECT_FALSE(next->GetMainWindowState());
+    EXPECT_EQ(next->GetMainWindowLeft(), -5);
+    EXPECT_EQ(next->GetMainWindowTop(), 40);
+    EXPECT_EQ(next->GetRegisterURLResource(), "cgi/confirm");
+    EXPECT_EQ(next->GetRegisterPostData(), "");
+}
+
+TEST(Configuration, ClearTextInstallationIdIsConverted)
+{
+    WriteDataFile("[Registration]\nInstallation ID=ABCDEFGH12345678\nChecksum=ck42\n");
+    {
+        const auto c = CConfiguration::CreateDetached();
+        EXPECT_EQ(c->GetInstallationID(), "ABCDEFGH12345678");
+        EXPECT_EQ(c->GetChecksum(), "ck42");
+    }
+    const std::string id = Stored("Registration", "Installation ID");
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(Stored("Registration", "Checksum").size(), 32u);
+    EXPECT_EQ(CTestEnvironment::ReadFile(DataFile()).find("ABCDEFGH"), std::string::npos);
+
+    const auto again = CConfiguration::CreateDetached();
+    EXPECT_EQ(again->GetInstallationID(), "ABCDEFGH12345678");
+    EXPECT_EQ(again->GetChecksum(), "ck42");
+    EXPECT_EQ(Stored("Registration", "Installation ID"), id);
+}
+
+TEST(Configuration, ProxyPasswordSurvivesANewInstallationKey)
+{
+    {
+        const auto c = CConfiguration::CreateDetached();
+        c->SetProxyPassword("pa55word");
+        const std::string before = Stored("Settings", "Proxy Password");
+        c->SetNewInstallationIDChecksum("0123456789ABCDEF", "checksum-9");
+        EXPECT_NE(Stored("Settings", "Proxy Password"), before);
+        EXPECT_EQ(c->GetInstallationID(), "0123456789ABCDEF");
+        EXPECT_EQ(c->GetProxyPassword(), "pa55word");
+    }
+    {
+        const auto next = CConfiguration::CreateDetached();
+        EXPECT_EQ(next->GetInstallationID(), "0123456789ABCDEF");
+        EXPECT_EQ(next->GetChecksum(), "checksum-9");
+        EXPECT_EQ(next->GetProxyPassword(), "pa55word");
+        next->SetNewChecksum("other");
+        next->SetNewInstallationID("FEDCBA9876543210");
+    }
+    const auto last = CConfiguration::CreateDetached();
+    EXPECT_EQ(last->GetInstallationID(), "FEDCBA9876543210");
+    EXPECT_EQ(last->GetChecksum(), "other");
+    EXPECT_EQ(last->GetProxyPassword(), "pa55word");
+}
+
+TEST(Configuration, StoreKeysComeFromTheProgramIni)
+{
+    {
+        const auto c = CConfiguration::CreateDetached();
+        c->SetNewInstallationIDChecksum("0123456789ABCDEF", "ck");
+    }
+    CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni() +
+                                      "Store Key 1=abcde;fghi\nStore Key 2=jklmnopqrst\n");
+    const auto other = CConfiguration::CreateDetached();
+    EXPECT_NE(other->GetInstallationID(), "0123456789ABCDEF");
+}
+
+TEST(Configuration, UndecipherableValueFailsWithAClearMessageAndKeepsTheFile)
+{
+    const std::string text = "[Settings]\nProxy Password=ABCDEF\n";
+    WriteDataFile(text);
+    try
+    {
+        CConfiguration::CreateDetached();
+        FAIL() << "no exception";
+    }
+    catch (const std::exception& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("\"Settings\"/\"Proxy Password\""), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(CTestEnvironment::ReadFile(DataFile()), text);
+}
+
+int FailEveryWrite(vesk::common::CFileSystem::Operation operation, const char*)
+{
+    using Op = vesk::common::CFileSystem::Operation;
+    return operation == Op::Open || operation == Op::Rename || operation == Op::Write ? EACCES : 0;
+}
+
+TEST(Configuration, UnwritableDataFolderKeepsWorkingInMemory)
+{
+    CConfiguration& c = CConfiguration::Instance();
+    c.SetMainWindowTop(7);
+    const std::string before = CTestEnvironment::ReadFile(DataFile());
+    vesk::common::CFileSystem::SetFaultHook(&FailEveryWrite);
+    c.SetMainWindowTop(8);
+    c.SetAudibleNotification(false);
+    vesk::common::CFileSystem::SetFaultHook(nullptr);
+    EXPECT_EQ(c.GetMainWindowTop(), 8);
+    EXPECT_FALSE(c.GetAudibleNotification());
+    EXPECT_EQ(CTestEnvironment::ReadFile(DataFile()), before);
+}
+} // namespace
