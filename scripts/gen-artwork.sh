@@ -95,7 +95,7 @@ colour() { awk -v n="$1" '$1 == n { print $2 }' "$src/palette.txt"; }
 # expand TEMPLATE [NAME=VALUE...]: the template with the given values, then
 # the glyphs it includes ("<!-- @include glyphs/x.svg -->" takes the part of
 # that file between "<!-- glyph -->" and "<!-- /glyph -->"; "@include -"
-# takes nothing), then the palette, put in.
+# takes nothing) with the same values, then the palette, put in.
 expand() {
     local tpl="$1" kv k v vars="$tmp/vars.sed"
     shift
@@ -120,7 +120,7 @@ expand() {
             if (!found) { print "gen-artwork: cannot include " path > "/dev/stderr"; exit 1 }
             next
         }
-        { print }' | sed -f "$palette_sed" >"$tmp/expanded.svg"
+        { print }' | sed -f "$vars" | sed -f "$palette_sed" >"$tmp/expanded.svg"
     if grep -n '@[a-z][a-z0-9.-]*@' "$tmp/expanded.svg" >&2; then
         echo "gen-artwork: unfilled placeholder in $tpl" >&2
         exit 1
@@ -158,17 +158,30 @@ tray_sizes=(16 22 24 32 44 48 64)
 icon_sizes=(16 22 24 32 48 64 128 256)
 trays=(152-normal 153-new 154-attention)
 
+# plane_fit SIZE: the values that put the tray aircraft's fuselage (2 of the
+# 16 units wide) on whole pixels at SIZE pixels: its width rounded to whole
+# pixels, and the whole aircraft moved by under half a pixel to match.
+plane_fit() {
+    awk -v S="$1" 'BEGIN {
+        s = S / 16; fw = int(2 * s + 0.5); left = int(S / 2 - fw / 2 + 0.5)
+        w = fw / s; shift = (left + fw / 2) / s - 8
+        printf "plane-left=%.4f plane-right=%.4f plane-shift=%.4f\n", 8 - w / 2, 8 + w / 2, shift
+    }'
+}
+
 for t in "${trays[@]}"; do
-    expand "$src/tray-$t.svg.in" >"$out/icons/tray-$t.svg"
+    # shellcheck disable=SC2046 # plane_fit gives three words
+    expand "$src/tray-$t.svg.in" $(plane_fit 16) >"$out/icons/tray-$t.svg"
     for s in "${tray_sizes[@]}"; do
-        render "$out/icons/tray-$t.svg" "$s" "$s" "$out/icons/tray-$t-$s.png"
+        # shellcheck disable=SC2046
+        render_template "$src/tray-$t.svg.in" "$s" "$s" "$out/icons/tray-$t-$s.png" $(plane_fit "$s")
     done
 done
 
 expand "$src/icon-32512.svg.in" >"$out/icons/icon-32512.svg"
 for s in "${icon_sizes[@]}"; do
     if [ "$s" -le 32 ]; then
-        render "$out/icons/tray-152-normal.svg" "$s" "$s" "$out/icons/icon-32512-$s.png"
+        cp "$out/icons/tray-152-normal-$s.png" "$out/icons/icon-32512-$s.png"
     else
         render "$out/icons/icon-32512.svg" "$s" "$s" "$out/icons/icon-32512-$s.png"
     fi
@@ -185,7 +198,9 @@ bitmap() { # TEMPLATE NAME WIDTH HEIGHT [NAME=VALUE...]
     render "$tmp/b.svg" $((w * 2)) $((h * 2)) "$out/$name@2x.png"
 }
 
-bitmap "$src/bitmap-494-program.svg.in" bitmaps/bitmap-494-program "$(dlu_x 15)" "$(dlu_y 13)"
+# The program image is the tray drawing at 22 px, 44 px at 2x.
+# shellcheck disable=SC2046
+bitmap "$src/bitmap-494-program.svg.in" bitmaps/bitmap-494-program "$(dlu_x 15)" "$(dlu_y 13)" $(plane_fit 22)
 bitmap "$src/bitmap-495-logo.svg.in" bitmaps/bitmap-495-logo "$(dlu_x 73)" "$(dlu_y 30)"
 bitmap "$src/bitmap-520-background.svg.in" bitmaps/bitmap-520-background "$(dlu_x 335)" "$(dlu_y 236)"
 
@@ -215,7 +230,7 @@ done 3<"$src/buttons.txt"
 ramp_pairs=(
     page:box page:box-edge box:box-edge box:navy box:amber box:amber-deep
     amber:amber-deep navy:amber page:window window:white box-matte:amber
-    box-matte:amber-deep navy:amber-deep box-matte:navy
+    box-matte:amber-deep navy:amber-deep box-matte:navy box-matte:window
 )
 ramps=()
 for pair in "${ramp_pairs[@]}"; do
@@ -237,10 +252,10 @@ gif() {
         "$IM" "$tmp/g.png" -background "$(colour page)" -alpha remove -alpha off \
             +dither -remap "$tmp/gif-palette.png" -strip "$tmp/g.gif"
     else
-        "$IM" "$tmp/g.png" -background "$matte" -alpha remove -alpha off \
+        "$IM" \( "$tmp/g.png" -background "$matte" -alpha remove -alpha off \
+                +dither -remap "$tmp/gif-palette.png" \) \
             \( "$tmp/g.png" -alpha extract -threshold 50% \) \
-            -compose copy_opacity -composite \
-            +dither -remap "$tmp/gif-palette.png" -strip "$tmp/g.gif"
+            -compose copy_opacity -composite -strip "$tmp/g.gif"
     fi
     cp "$tmp/g.gif" "$out/images/$name.gif"
 }
@@ -498,7 +513,7 @@ y=$((y + 136 + 36))
 heading 20 "$y" "Window background 520 at 2x"
 y=$((y + 12))
 put bitmaps/bitmap-520-background@2x.png 20 "$y"
-read -r bw2 bh2 < <(size_of "$sheet/bitmaps/bitmap-520-background@2x.png")
+read -r _ bh2 < <(size_of "$sheet/bitmaps/bitmap-520-background@2x.png")
 y=$((y + bh2 + 20))
 
 {
@@ -517,6 +532,7 @@ table="$tmp/table.md"
 {
     echo '| File | Resource | Size (px) | State | Used for |'
     echo '|---|---|---|---|---|'
+    # shellcheck disable=SC2016 # the back quotes are Markdown's
     row() { printf '| `%s` | %s | %s | %s | %s |\n' "$@"; }
     dims() { "$IDENTIFY" -format '%w × %h' "$out/$1"; }
     for s in "${icon_sizes[@]}"; do
