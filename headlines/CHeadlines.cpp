@@ -45,6 +45,18 @@ CHeadlines::CHeadlines() = default;
 
 CHeadlines::~CHeadlines() = default;
 
+CHeadlines::CHeadlines(CHeadlines&& other) noexcept
+{
+    swap(other);
+}
+
+CHeadlines& CHeadlines::operator=(CHeadlines&& other) noexcept
+{
+    CHeadlines moved(std::move(other));
+    swap(moved);
+    return *this;
+}
+
 std::string CHeadlines::GetFilename() const
 {
     return CConfiguration::Instance().GetHeadlinesFilename();

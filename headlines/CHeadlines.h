@@ -33,6 +33,8 @@ public:
 
     CHeadlines(const CHeadlines&) = delete;
     CHeadlines& operator=(const CHeadlines&) = delete;
+    CHeadlines(CHeadlines&& other) noexcept;
+    CHeadlines& operator=(CHeadlines&& other) noexcept;
 
     // Replaces the list with the records of the file that are displayable
     // now, in file order. A record the headline rejects is logged and
