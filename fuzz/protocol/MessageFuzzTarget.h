@@ -14,6 +14,16 @@
 #include <memory>
 #include <string>
 
+// Leaks of the XML library itself (3.2.4): the content-model nodes of a
+// malformed element declaration, and a few bytes of every document that
+// names an external DTD. Fuzzing is about this program's memory.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:xercesc_3_2::DTDScanner::scanChildren\n"
+           "leak:xercesc_3_2::XMLScanner::scanProlog\n"
+           "leak:xercesc_3_2::IGXMLScanner::scanDocTypeDecl\n";
+}
+
 namespace vesk::fuzz
 {
 
