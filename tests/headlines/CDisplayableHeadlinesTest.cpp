@@ -321,12 +321,12 @@ TEST_F(DisplayableHeadlinesTest, MatchesTheInsertionSortOnRandomLists)
     {
         SCOPED_TRACE(round);
         std::vector<SHeadlineSpec> specs;
-        const int count = static_cast<int>(random() % 60);
+        const int count = static_cast<int>(random() % 300);
         for (int i = 0; i < count; ++i)
         {
             // Few IDs and few times, so that ties and duplicates are common.
             SHeadlineSpec spec =
-                Spec("id" + std::to_string(random() % 12), random() % 4 * 600, random() % 3 == 0);
+                Spec("id" + std::to_string(random() % 5), random() % 3 * 600, random() % 3 == 0);
             spec.activationText = "text " + std::to_string(i) + (random() % 4 ? "" : "'");
             spec.activationOld = BaseTime().AddSeconds(static_cast<int>(random() % 3) * 40 - 40);
             specs.push_back(spec);
