@@ -2,32 +2,64 @@
 
 #include "ClientIds.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace vesk::client
 {
+namespace
+{
+// The 1x file of a folder whose name starts with the prefix, or empty.
+QString FindFile(const QString& folder, const QString& prefix)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+    {
+        if (name.startsWith(prefix) && !name.contains(QLatin1Char('@')) &&
+            name.endsWith(QLatin1String(".png")))
+            return dir.filePath(name);
+    }
+    return QString();
+}
+
+QIcon LoadIcon(int id)
+{
+    const QString prefix = id == IconProgram ? QStringLiteral("icon-%1-").arg(id)
+                                             : QStringLiteral("tray-%1-").arg(id);
+    const QDir dir(QStringLiteral(":/icons"));
+    QIcon icon;
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+    {
+        if (name.startsWith(prefix) && name.endsWith(QLatin1String(".png")))
+            icon.addFile(dir.filePath(name));
+    }
+    return icon;
+}
+} // namespace
 
 QPixmap CClientResources::Bitmap(int id)
 {
-    return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(id));
+    QString file = FindFile(QStringLiteral(":/buttons"), QStringLiteral("button-%1-").arg(id));
+    if (file.isEmpty())
+        file = FindFile(QStringLiteral(":/bitmaps"), QStringLiteral("bitmap-%1-").arg(id));
+    return file.isEmpty() ? QPixmap() : QPixmap(file);
 }
 
 QIcon CClientResources::Icon(int id, bool* fellBack)
 {
-    const QString path = QStringLiteral(":/icons/%1.png").arg(id);
     if (fellBack != nullptr)
         *fellBack = false;
-    if (QFile::exists(path))
-        return QIcon(path);
+    QIcon icon = LoadIcon(id);
+    if (!icon.isNull() || id == IconProgram)
+        return icon;
     if (fellBack != nullptr)
         *fellBack = true;
-    const QString fallback = QStringLiteral(":/icons/%1.png").arg(IconProgram);
-    return QFile::exists(fallback) ? QIcon(fallback) : QIcon();
+    return LoadIcon(IconProgram);
 }
 
 QUrl CClientResources::NotificationSound()
 {
-    return QUrl(QStringLiteral("qrc:/sounds/385.wav"));
+    return QUrl(QStringLiteral("qrc:/sound/wave-385.wav"));
 }
 
 } // namespace vesk::client

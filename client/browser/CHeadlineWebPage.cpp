@@ -5,6 +5,7 @@
 #include "IHeadlineBrowser.h"
 
 #include <QAuthenticator>
+#include <QWebEngineFileSystemAccessRequest>
 #include <QNetworkProxy>
 
 namespace vesk::client
