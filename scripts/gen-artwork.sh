@@ -12,8 +12,11 @@
 # two runs give identical files.
 set -euo pipefail
 export LC_ALL=C TZ=UTC
-# One thread: ImageMagick's parallel paths must not change a byte.
+# One thread, so that ImageMagick's parallel paths cannot change a byte, and
+# pixman's portable code rather than the SIMD code it picks for the processor
+# at hand, so that the pictures are the same on every machine.
 export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1
+export PIXMAN_DISABLE="mmx sse2 ssse3 avx2"
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 res="$root/client/resources"
@@ -135,9 +138,18 @@ png() {
         -define png:compression-level=9 "$2"
 }
 
+# rsvg ARGS... -o FILE: rsvg-convert, quiet about the pixman code it was told
+# to skip (pixman says so on standard output).
+rsvg() {
+    local status=0
+    rsvg-convert "$@" >"$tmp/rsvg.err" 2>&1 || status=$?
+    grep -v '^pixman: Disabled' "$tmp/rsvg.err" >&2 || true
+    return $status
+}
+
 # render SVG WIDTH HEIGHT OUT.png
 render() {
-    rsvg-convert -w "$2" -h "$3" -o "$tmp/render.png" "$1"
+    rsvg -w "$2" -h "$3" -o "$tmp/render.png" "$1"
     png "$tmp/render.png" "$4"
 }
 
@@ -247,7 +259,7 @@ gif() {
     expand "$tpl" >"$tmp/g.svg"
     w="$(sed -n 's/^<svg[^>]* width="\([0-9]*\)".*/\1/p' "$tmp/g.svg")"
     h="$(sed -n 's/^<svg[^>]* height="\([0-9]*\)".*/\1/p' "$tmp/g.svg")"
-    rsvg-convert -w "$w" -h "$h" -o "$tmp/g.png" "$tmp/g.svg"
+    rsvg -w "$w" -h "$h" -o "$tmp/g.png" "$tmp/g.svg"
     if [ "$kind" = opaque ]; then
         "$IM" "$tmp/g.png" -background "$(colour page)" -alpha remove -alpha off \
             +dither -remap "$tmp/gif-palette.png" -strip "$tmp/g.gif"
