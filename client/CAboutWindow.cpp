@@ -29,8 +29,9 @@ CAboutWindow::CAboutWindow(QWidget* parent)
     const QSize size = CDialogUnits::ToPixels(QSize(184, 78));
     setFixedSize(size);
     m_version->setObjectName(QStringLiteral("versionLine"));
-    m_version->setText(QStringLiteral("Version: ") +
-                       QString::fromStdString(vesk::common::CConfiguration::Instance().GetVersion()));
+    m_version->setText(
+        QStringLiteral("Version: ") +
+        QString::fromStdString(vesk::common::CConfiguration::Instance().GetVersion()));
     m_version->setAlignment(Qt::AlignCenter);
     m_version->setGeometry(CDialogUnits::ToPixels(QRect(7, 10, 170, 10)));
     m_notice->setObjectName(QStringLiteral("noticeLine"));

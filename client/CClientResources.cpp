@@ -5,6 +5,18 @@
 #include <QDir>
 #include <QFile>
 
+// The artwork is compiled into a static library, whose resources register
+// only when asked to.
+static void RegisterArtwork()
+{
+    static const bool registered = []
+    {
+        Q_INIT_RESOURCE(artwork);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace vesk::client
 {
 namespace
@@ -24,8 +36,8 @@ QString FindFile(const QString& folder, const QString& prefix)
 
 QIcon LoadIcon(int id)
 {
-    const QString prefix = id == IconProgram ? QStringLiteral("icon-%1-").arg(id)
-                                             : QStringLiteral("tray-%1-").arg(id);
+    const QString prefix =
+        id == IconProgram ? QStringLiteral("icon-%1-").arg(id) : QStringLiteral("tray-%1-").arg(id);
     const QDir dir(QStringLiteral(":/icons"));
     QIcon icon;
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
@@ -39,6 +51,7 @@ QIcon LoadIcon(int id)
 
 QPixmap CClientResources::Bitmap(int id)
 {
+    RegisterArtwork();
     QString file = FindFile(QStringLiteral(":/buttons"), QStringLiteral("button-%1-").arg(id));
     if (file.isEmpty())
         file = FindFile(QStringLiteral(":/bitmaps"), QStringLiteral("bitmap-%1-").arg(id));
@@ -47,6 +60,7 @@ QPixmap CClientResources::Bitmap(int id)
 
 QIcon CClientResources::Icon(int id, bool* fellBack)
 {
+    RegisterArtwork();
     if (fellBack != nullptr)
         *fellBack = false;
     QIcon icon = LoadIcon(id);
@@ -59,6 +73,7 @@ QIcon CClientResources::Icon(int id, bool* fellBack)
 
 QUrl CClientResources::NotificationSound()
 {
+    RegisterArtwork();
     return QUrl(QStringLiteral("qrc:/sound/wave-385.wav"));
 }
 

@@ -40,23 +40,25 @@ void CDesktopNotification::Show(const QString& summary, const QString& body)
     Connect();
     if (!m_connected)
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface,
-                                                       QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), DesktopEntry());
     hints.insert(QStringLiteral("suppress-sound"), true);
     hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));
     const QStringList actions{QStringLiteral("default"), QStringLiteral("Open VESK!")};
-    call << CClientStrings::Get(CClientStrings::Title).section(QLatin1Char(' '), 0, 0)
-         << m_lastId << DesktopEntry() << summary << body << actions << hints
-         << static_cast<int>(-1);
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        const QDBusPendingReply<uint> reply = *w;
-        if (reply.isValid())
-            m_lastId = reply.value();
-        w->deleteLater();
-    });
+    call << CClientStrings::Get(CClientStrings::Title).section(QLatin1Char(' '), 0, 0) << m_lastId
+         << DesktopEntry() << summary << body << actions << hints << static_cast<int>(-1);
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* w)
+            {
+                const QDBusPendingReply<uint> reply = *w;
+                if (reply.isValid())
+                    m_lastId = reply.value();
+                w->deleteLater();
+            });
 }
 
 void CDesktopNotification::OnActionInvoked(uint id, const QString& action)

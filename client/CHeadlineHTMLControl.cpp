@@ -28,10 +28,12 @@ namespace
 bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 {
     return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b)
+                      {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
 }
 
 std::string FromSlot(const std::string& text, std::string::size_type from)
@@ -178,7 +180,8 @@ bool CHeadlineHTMLControl::OnBeforeNavigate(const QString& url, bool)
     case NavConfirmInstallCommError:
         QMetaObject::invokeMethod(
             this,
-            [] {
+            []
+            {
                 try
                 {
                     CEngine::Instance().PollServer();
@@ -220,8 +223,8 @@ void CHeadlineHTMLControl::SubmitForm(const QString& action, const QByteArray& b
         if (resource.empty())
             return;
         const std::string postData(body.constData(), qstrnlen(body.constData(), body.size()));
-        CEngine::Instance().ConfirmInstallation(resource, postData,
-                                                "Content-Type: application/x-www-form-urlencoded\r\n");
+        CEngine::Instance().ConfirmInstallation(
+            resource, postData, "Content-Type: application/x-www-form-urlencoded\r\n");
     }
     catch (...)
     {

@@ -5,6 +5,7 @@
 #include "CClientEvent.h"
 #include "CClientResources.h"
 #include "CClientStrings.h"
+#include "CClientTrace.h"
 #include "CDesktopNotification.h"
 #include "CDialogUnits.h"
 #include "CExternalBrowser.h"
@@ -20,6 +21,7 @@
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskLogger.h"
+#include <QAction>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,16 +51,41 @@ struct ButtonRow
 };
 
 const ButtonRow Buttons[] = {
-    {CmdReserveFlight, {249, 29, 81, 14}, 508, 510, 509, "Could not load RESERVE FLIGHT button images"},
+    {CmdReserveFlight,
+     {249, 29, 81, 14},
+     508,
+     510,
+     509,
+     "Could not load RESERVE FLIGHT button images"},
     {CmdReserveCar, {249, 50, 81, 14}, 488, 496, 491, "Could not load RESERVE CAR button images"},
-    {CmdReserveCruise, {249, 92, 81, 14}, 489, 497, 492, "Could not load RESERVE CRUISE button images"},
-    {CmdReserveHotel, {249, 71, 81, 14}, 499, 501, 500, "Could not load RESERVE HOTEL button images"},
-    {CmdFlightTracker, {249, 134, 81, 14}, 502, 504, 503, "Could not load FLIGHT TRACKER button images"},
+    {CmdReserveCruise,
+     {249, 92, 81, 14},
+     489,
+     497,
+     492,
+     "Could not load RESERVE CRUISE button images"},
+    {CmdReserveHotel,
+     {249, 71, 81, 14},
+     499,
+     501,
+     500,
+     "Could not load RESERVE HOTEL button images"},
+    {CmdFlightTracker,
+     {249, 134, 81, 14},
+     502,
+     504,
+     503,
+     "Could not load FLIGHT TRACKER button images"},
     {CmdWebCheckIn, {249, 113, 81, 14}, 505, 507, 506, "Could not load WEB CHECK-IN button images"},
     {CmdTextAlerts, {249, 155, 81, 14}, 514, 516, 515, "Could not load TEXT ALERTS button images"},
     {CmdLarkmoorWeb, {2, 200, 57, 14}, 490, 498, 493, "Could not load LARKMOOR WEB button images"},
     {CmdFlyerClub, {77, 200, 57, 14}, 511, 513, 512, "Could not load FLYER CLUB button images"},
-    {CmdTellAFriend, {152, 200, 57, 14}, 517, 519, 518, "Could not load TELL A FRIEND button images"},
+    {CmdTellAFriend,
+     {152, 200, 57, 14},
+     517,
+     519,
+     518,
+     "Could not load TELL A FRIEND button images"},
 };
 
 // The web-link commands: request type and the text shown when it fails.
@@ -104,10 +131,10 @@ constexpr int StatusBarHeight = 20;
 struct CMainWindow::StateRow
 {
     const char* handler;
-    int status;       // string id
-    bool titleAsTip;  // tooltip is the window title, else the status text
-    int icon;         // or Unchanged
-    int mode;         // navigation mode, or Unchanged
+    int status;      // string id
+    bool titleAsTip; // tooltip is the window title, else the status text
+    int icon;        // or Unchanged
+    int mode;        // navigation mode, or Unchanged
     bool reload;
     bool show;
 };
@@ -125,8 +152,7 @@ CMainWindow::CMainWindow(QWidget* parent)
     setFixedSize(CDialogUnits::ToPixels(QSize(335, 236)));
     connect(m_trayMenu.get(), &CTaskbarNotificationMenu::Command, this, &CMainWindow::OnCommand,
             Qt::QueuedConnection);
-    connect(m_trayMenu.get(), &QMenu::aboutToShow, this,
-            &CMainWindow::ShowTaskbarNotificationMenu);
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, &CMainWindow::ShowTaskbarNotificationMenu);
     connect(m_trayIcon.get(), &CTaskbarNotificationIcon::Activated, this,
             &CMainWindow::OnTaskbarNotificationCallback, Qt::QueuedConnection);
     connect(m_notification.get(), &CDesktopNotification::Clicked, this,
@@ -151,7 +177,8 @@ bool CMainWindow::OnInitDialog()
     qApp->installEventFilter(this);
     if (m_guiFailure)
     {
-        const char* text = "Critical VESK! GUI components failed to initialize. Program shutting down.";
+        const char* text =
+            "Critical VESK! GUI components failed to initialize. Program shutting down.";
         CVeskLogger("CMainWindow::OnInitDialog").LogEvent("%s\n", text);
         ShowError(QString::fromLatin1(text));
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -195,9 +222,10 @@ bool CMainWindow::LoadControlImages()
         int id;
         const char* text;
         QRect place;
-    } links[] = {{&m_updateRegistration, CtlUpdateRegistration, "Update Registration", {206, 1, 68, 10}},
-                 {&m_about, CtlAbout, "About", {282, 1, 22, 10}},
-                 {&m_help, CtlHelp, "Help", {312, 1, 17, 10}}};
+    } links[] = {
+        {&m_updateRegistration, CtlUpdateRegistration, "Update Registration", {206, 1, 68, 10}},
+        {&m_about, CtlAbout, "About", {282, 1, 22, 10}},
+        {&m_help, CtlHelp, "Help", {312, 1, 17, 10}}};
     for (const auto& row : links)
     {
         auto* link = new CHyperLinkText(this);
@@ -249,7 +277,8 @@ void CMainWindow::CreateTrayIcon()
 
 QPoint CMainWindow::ClampPosition(const QPoint& saved, const QSize& size, const QRect& desktop)
 {
-    const auto clamp = [](int value, int start, int extent, int span) {
+    const auto clamp = [](int value, int start, int extent, int span)
+    {
         const int end = start + extent; // one past the desktop's last pixel
         if (value < start || value > end)
             return start;
@@ -266,8 +295,8 @@ void CMainWindow::RestorePosition()
     const CConfiguration& config = CConfiguration::Instance();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen != nullptr ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
-    move(ClampPosition({config.GetMainWindowLeft(), config.GetMainWindowTop()}, frameGeometry().size(),
-                       desktop));
+    move(ClampPosition({config.GetMainWindowLeft(), config.GetMainWindowTop()},
+                       frameGeometry().size(), desktop));
 }
 
 void CMainWindow::StartEngine()
@@ -376,19 +405,22 @@ void CMainWindow::HandleMessage(int message, int wParam)
 {
     static const StateRow rows[] = {
         {"CMainWindow::OnSetNormalState", 175, true, IconNormal, NavHeadlines, false, false},
-        {"CMainWindow::OnSetNewMessageState", 176, false, IconNewHeadlines, NavHeadlines, false, false},
-        {"CMainWindow::OnSetHeadlineErrorState", 177, false, IconAttention, Unchanged, false, false},
+        {"CMainWindow::OnSetNewMessageState", 176, false, IconNewHeadlines, NavHeadlines, false,
+         false},
+        {"CMainWindow::OnSetHeadlineErrorState", 177, false, IconAttention, Unchanged, false,
+         false},
         {"CMainWindow::OnSetCommErrorState", 178, false, IconAttention, Unchanged, false, false},
-        {"CMainWindow::OnSetVeskNotRegistered", 122, false, IconAttention, NavRegistrationInProgress,
-         false, false},
-        {"CMainWindow::OnSetRegisterFormReady", 128, false, Unchanged, NavRegistrationForm, true, true},
+        {"CMainWindow::OnSetVeskNotRegistered", 122, false, IconAttention,
+         NavRegistrationInProgress, false, false},
+        {"CMainWindow::OnSetRegisterFormReady", 128, false, Unchanged, NavRegistrationForm, true,
+         true},
         {"CMainWindow::OnSetRequestRegisterForm", 123, false, IconAttention,
          NavRegistrationInProgress, true, false},
         {"CMainWindow::OnSetRegisterFormSent", 124, false, IconAttention, NavRegistrationInProgress,
          true, false},
         {"CMainWindow::OnSetRegisterSucceed", 125, false, IconNormal, NavHeadlines, true, false},
-        {"CMainWindow::OnSetRegisterFail", 126, false, IconAttention, NavRegistrationInProgress, true,
-         false},
+        {"CMainWindow::OnSetRegisterFail", 126, false, IconAttention, NavRegistrationInProgress,
+         true, false},
         {"CMainWindow::OnSetRequestRegisterFormCommError", 178, false, IconAttention,
          NavRegisterFormCommError, true, false},
         {"CMainWindow::OnSetInstallConfirmCommError", 178, false, IconAttention,
@@ -416,6 +448,11 @@ void CMainWindow::ApplyState(const StateRow& row)
             ReloadPage();
         if (row.show)
             ShowAndRestore();
+        CClientTrace::Write(
+            QStringLiteral("state %1 status=%2 tooltip=%3 icon=%4 mode=%5")
+                .arg(QString::fromLatin1(row.handler), StatusText(), m_trayIcon->Tooltip())
+                .arg(m_trayIcon->CurrentIconId())
+                .arg(m_headlineControl->NavigationMode()));
     }
     catch (...)
     {
@@ -532,6 +569,10 @@ void CMainWindow::ShowTaskbarNotificationMenu()
 {
     ClearNewMessageState();
     m_trayMenu->UpdateStates(m_soundEnabled, m_trayIcon->CurrentIconId(), !m_proxyDialog.isNull());
+    CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3")
+                            .arg(m_soundEnabled)
+                            .arg(m_trayMenu->Action(CmdConnectNow)->isEnabled())
+                            .arg(m_trayMenu->Action(CmdProxySettings)->isEnabled()));
 }
 
 void CMainWindow::OnCommand(int commandId)
@@ -567,8 +608,9 @@ void CMainWindow::OnCommand(int commandId)
 
 void CMainWindow::OnClickWebLink(int commandId)
 {
-    const auto row = std::find_if(std::begin(WebLinks), std::end(WebLinks),
-                                  [commandId](const WebLinkRow& r) { return r.command == commandId; });
+    const auto row =
+        std::find_if(std::begin(WebLinks), std::end(WebLinks),
+                     [commandId](const WebLinkRow& r) { return r.command == commandId; });
     if (row == std::end(WebLinks))
         return;
     try
@@ -584,7 +626,8 @@ void CMainWindow::OnClickWebLink(int commandId)
             CExternalBrowser::OpenWebAddress(QString::fromStdString(url));
             return;
         }
-        QMessageBox::warning(this, windowTitle(), CClientStrings::Get(CClientStrings::UnableToConnect));
+        QMessageBox::warning(this, windowTitle(),
+                             CClientStrings::Get(CClientStrings::UnableToConnect));
         AsyncSetNormalState();
     }
     catch (...)
@@ -708,7 +751,8 @@ void CMainWindow::ShutdownVesk(bool fEndSession)
     }
     catch (...)
     {
-        CVeskLogger("CMainWindow::ShutdownVesk").LogException("Could not save window state on exit.");
+        CVeskLogger("CMainWindow::ShutdownVesk")
+            .LogException("Could not save window state on exit.");
     }
     m_trayIcon->Remove();
     if (!fEndSession)
@@ -739,7 +783,8 @@ void CMainWindow::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.setPen(Qt::white);
-    const auto divider = [&painter](const QWidget* left, const QWidget* right) {
+    const auto divider = [&painter](const QWidget* left, const QWidget* right)
+    {
         const int x = (left->geometry().right() + right->geometry().left()) / 2;
         painter.drawLine(x, left->y(), x, left->geometry().bottom());
     };

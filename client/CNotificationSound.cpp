@@ -31,7 +31,8 @@ void CNotificationSound::OnStatusChanged()
     if (m_effect->status() != QSoundEffect::Error)
         return;
     vesk::common::CVeskLogger log("CMainWindow::OnHeadlineChange");
-    log.LogEvent("PlaySound() failed. GetLastError() returned %d", static_cast<int>(m_effect->status()));
+    log.LogEvent("PlaySound() failed. GetLastError() returned %d",
+                 static_cast<int>(m_effect->status()));
 }
 
 } // namespace vesk::client

@@ -29,9 +29,9 @@ QString CSingleInstanceGuard::BasePath()
     const QByteArray key = QCryptographicHash::hash(
         (dataHome + QLatin1Char(':') + QString::number(::getuid())).toUtf8(),
         QCryptographicHash::Sha256);
-    return folder + QStringLiteral("/Vesk-%1-%2")
-                        .arg(QString::fromLatin1(InstanceName),
-                             QString::fromLatin1(key.toHex().left(12)));
+    return folder +
+           QStringLiteral("/Vesk-%1-%2")
+               .arg(QString::fromLatin1(InstanceName), QString::fromLatin1(key.toHex().left(12)));
 }
 
 CSingleInstanceGuard::Result CSingleInstanceGuard::Acquire()
@@ -57,7 +57,8 @@ CSingleInstanceGuard::Result CSingleInstanceGuard::Acquire()
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketPath);
     m_server->listen(socketPath);
-    connect(m_server.get(), &QLocalServer::newConnection, this, &CSingleInstanceGuard::OnConnection);
+    connect(m_server.get(), &QLocalServer::newConnection, this,
+            &CSingleInstanceGuard::OnConnection);
     return First;
 }
 
@@ -78,7 +79,8 @@ void CSingleInstanceGuard::OnConnection()
     while (QLocalSocket* socket = m_server->nextPendingConnection())
     {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        const auto read = [this, socket] {
+        const auto read = [this, socket]
+        {
             if (socket->readAll().contains(ActivateRequest.trimmed()))
                 Q_EMIT ActivationRequested();
         };

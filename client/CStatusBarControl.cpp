@@ -5,8 +5,7 @@
 namespace vesk::client
 {
 
-CStatusBarControl::CStatusBarControl(QWidget* parent)
-    : QStatusBar(parent), m_pane(new QLabel(this))
+CStatusBarControl::CStatusBarControl(QWidget* parent) : QStatusBar(parent), m_pane(new QLabel(this))
 {
     setSizeGripEnabled(false);
     setObjectName(QStringLiteral("statusBar"));

@@ -10,8 +10,7 @@ namespace vesk::client
 CTaskbarNotificationIcon::CTaskbarNotificationIcon(QObject* parent)
     : QObject(parent), m_tray(std::make_unique<QSystemTrayIcon>())
 {
-    connect(m_tray.get(), &QSystemTrayIcon::activated, this,
-            &CTaskbarNotificationIcon::Activated);
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this, &CTaskbarNotificationIcon::Activated);
 }
 
 CTaskbarNotificationIcon::~CTaskbarNotificationIcon() = default;

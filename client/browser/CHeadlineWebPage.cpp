@@ -5,8 +5,8 @@
 #include "IHeadlineBrowser.h"
 
 #include <QAuthenticator>
-#include <QWebEngineFileSystemAccessRequest>
 #include <QNetworkProxy>
+#include <QWebEngineFileSystemAccessRequest>
 
 namespace vesk::client
 {
@@ -27,8 +27,8 @@ bool CHeadlineWebPage::acceptNavigationRequest(const QUrl& url, NavigationType t
     // Our own loads of the page stand for the blank document: not reported.
     if (CPageSchemeHandler::IsPageUrl(url) || url.toString() == QLatin1String("about:blank"))
         return true;
-    const bool allowed =
-        m_host.OnBeforeNavigate(url.toString(QUrl::FullyEncoded), type == NavigationTypeFormSubmitted);
+    const bool allowed = m_host.OnBeforeNavigate(url.toString(QUrl::FullyEncoded),
+                                                 type == NavigationTypeFormSubmitted);
     return allowed && CRequestFilter::IsAllowedScheme(url.scheme()) &&
            url.scheme() != QLatin1String("data") && url.scheme() != QLatin1String("blob");
 }
@@ -55,8 +55,7 @@ void CHeadlineWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, c
 {
 }
 
-QStringList CHeadlineWebPage::chooseFiles(FileSelectionMode, const QStringList&,
-                                          const QStringList&)
+QStringList CHeadlineWebPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)
 {
     return {};
 }

@@ -16,7 +16,8 @@ CPageSchemeHandler::CPageSchemeHandler(const QString& imagesFolder, QObject* par
 
 QUrl CPageSchemeHandler::PageUrl(quint64 n)
 {
-    return QUrl(QStringLiteral("%1://%2/page/%3").arg(QString::fromLatin1(Scheme()), Host()).arg(n));
+    return QUrl(
+        QStringLiteral("%1://%2/page/%3").arg(QString::fromLatin1(Scheme()), Host()).arg(n));
 }
 
 bool CPageSchemeHandler::IsPageUrl(const QUrl& url)

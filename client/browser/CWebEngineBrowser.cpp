@@ -91,11 +91,10 @@ void CWebEngineBrowser::InjectScripts()
     scripts.insert(MakeScript(QStringLiteral("vesk-submit-hook"),
                               ReadResource(QStringLiteral(":/vesk-browser/SubmitHook.js")),
                               QWebEngineScript::MainWorld));
-    scripts.insert(MakeScript(
-        QStringLiteral("vesk-form-capture"),
-        ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
-            ReadResource(QStringLiteral(":/vesk-browser/FormCapture.js")),
-        QWebEngineScript::ApplicationWorld));
+    scripts.insert(MakeScript(QStringLiteral("vesk-form-capture"),
+                              ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
+                                  ReadResource(QStringLiteral(":/vesk-browser/FormCapture.js")),
+                              QWebEngineScript::ApplicationWorld));
 }
 
 QWidget* CWebEngineBrowser::Widget()

@@ -26,8 +26,9 @@ void PrepareWebEngine()
 }
 } // namespace
 
-std::unique_ptr<IHeadlineBrowser> CWebEngineBrowserFactory::Create(
-    QWidget* parent, IHeadlineBrowserHost& host, const CHeadlineBrowserSettings& settings)
+std::unique_ptr<IHeadlineBrowser>
+CWebEngineBrowserFactory::Create(QWidget* parent, IHeadlineBrowserHost& host,
+                                 const CHeadlineBrowserSettings& settings)
 {
     PrepareWebEngine();
     return std::make_unique<CWebEngineBrowser>(parent, host, settings);

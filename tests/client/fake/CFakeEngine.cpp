@@ -231,8 +231,11 @@ void CEngine::ConfirmInstallation(const std::string& resource, const std::string
 {
     std::string escaped;
     for (char c : extra)
-        escaped += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    CFakeEngine::Get().Record("ConfirmInstallation\t" + resource + "\t" + postData + "\t" + escaped);
+        escaped += c == '\r'   ? std::string("\\r")
+                   : c == '\n' ? std::string("\\n")
+                               : std::string(1, c);
+    CFakeEngine::Get().Record("ConfirmInstallation\t" + resource + "\t" + postData + "\t" +
+                              escaped);
 }
 
 std::string CEngine::GetInternetRequestURL(CInternetRequest::type type)
