@@ -230,13 +230,13 @@ bool CMainWindow::LoadControlImages()
     {
         auto* link = new CHyperLinkText(this);
         link->setObjectName(QString::fromLatin1(row.text));
-        link->move(CDialogUnits::ToPixels(row.place).topLeft());
         link->SetLink(QString::fromLatin1(row.text), QColor(0xFF, 0xFF, 0xFF), true);
         link->setToolTip(CClientStrings::Get(row.id));
         const int id = row.id;
         connect(link, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
         *row.link = link;
     }
+    PlaceTextLinks(links[0].place, links[1].place, links[2].place);
 
     m_logo = new CHyperLinkImage(this);
     m_logo->setObjectName(QStringLiteral("logo"));
@@ -266,6 +266,19 @@ bool CMainWindow::LoadControlImages()
         m_buttons[i] = button;
     }
     return ok;
+}
+
+void CMainWindow::PlaceTextLinks(const QRect& update, const QRect& about, const QRect& help)
+{
+    // The links size themselves to their text; when the font is wider than
+    // the layout planned, they move left so that they never overlap.
+    const int gap = CDialogUnits::X(8);
+    m_help->move(CDialogUnits::ToPixels(help).topLeft());
+    m_about->move(std::min(CDialogUnits::X(about.x()), m_help->x() - gap - m_about->width()),
+                  CDialogUnits::Y(about.y()));
+    m_updateRegistration->move(
+        std::min(CDialogUnits::X(update.x()), m_about->x() - gap - m_updateRegistration->width()),
+        CDialogUnits::Y(update.y()));
 }
 
 void CMainWindow::CreateTrayIcon()

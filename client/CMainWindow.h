@@ -82,6 +82,7 @@ private:
 
     bool CreateControls();
     bool LoadControlImages();
+    void PlaceTextLinks(const QRect& update, const QRect& about, const QRect& help);
     void CreateTrayIcon();
     void RestorePosition();
     void StartEngine();
