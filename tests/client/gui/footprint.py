@@ -67,13 +67,18 @@ def main():
         window = client.main_window()
         time.sleep(6)
         print("shown: %.1f MiB PSS, %d processes" % (pss_mib(client.proc.pid), len(tree(client.proc.pid))))
+        # Without a window manager there is no close button to press; an
+        # unmapped window may not count as hidden to the toolkit.
         desktop.xdotool("windowunmap", "--sync", window)
         hidden_at = time.time()
-        harness.wait_for(lambda: len(tree(client.proc.pid)) == 1 or None, timeout=release + 60, step=0.5,
-                         what="renderer to end")
-        print("renderer gone %.1f s after hiding" % (time.time() - hidden_at))
-        time.sleep(3)
-        print("hidden again: %.1f MiB PSS" % pss_mib(client.proc.pid))
+        try:
+            harness.wait_for(lambda: len(tree(client.proc.pid)) == 1 or None, timeout=release + 60,
+                             step=0.5, what="renderer to end")
+            print("renderer gone %.1f s after hiding" % (time.time() - hidden_at))
+            time.sleep(3)
+            print("hidden again: %.1f MiB PSS" % pss_mib(client.proc.pid))
+        except AssertionError:
+            print("renderer still running %d s after unmapping (not measured)" % (release + 60))
     finally:
         client.stop()
         desktop.close()
