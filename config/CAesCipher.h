@@ -23,11 +23,14 @@ public:
 
     CAesCipher();
 
-    // Reads exactly keyLength bytes of key and blockSize bytes of chain.
+    // Reads exactly keyLength bytes of key and blockSize bytes of chain (a null
+    // chain is all zero bytes). The chain is the initial CBC/CFB chain; it runs
+    // on across Encrypt/Decrypt calls until the next MakeKey.
     void MakeKey(const char* key, const char* chain, int keyLength = 16, int blockSize = 16);
     void EncryptBlock(const char* in, char* out);
     void DecryptBlock(const char* in, char* out);
-    // length is a whole number of blocks.
+    // length is a whole number of blocks (Decrypt also refuses 0); in and out
+    // may be the same buffer.
     void Encrypt(const char* in, char* out, std::size_t length, int mode = ECB);
     void Decrypt(const char* in, char* out, std::size_t length, int mode = ECB);
 
@@ -36,6 +39,9 @@ public:
     int GetRounds() const { return m_rounds; }
 
 private:
+    void ExpandKey(const char* key);
+    void CheckRequest(std::size_t length, int mode, bool allowEmpty) const;
+
     static constexpr int MaxRounds = 14;
     static constexpr int MaxBlockWords = 8;
 

@@ -2,7 +2,6 @@
 
 #include "diagnostics/CFileSystem.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -71,23 +70,9 @@ std::string CPlatformPaths::GetUserDataFolder(bool create)
             return std::string();
         folder = home + "/.local/share";
     }
-    if (create && MakeDirectories(folder) != 0)
+    if (create && CFileSystem::MakeDirectories(folder) != 0)
         return std::string();
     return folder;
-}
-
-int CPlatformPaths::MakeDirectories(const std::string& path, unsigned mode)
-{
-    if (path.empty())
-        return ENOENT;
-    for (std::size_t pos = path.find('/', 1); pos != std::string::npos;
-         pos = path.find('/', pos + 1))
-    {
-        const int rc = CFileSystem::MakeDirectory(path.substr(0, pos), mode);
-        if (rc != 0)
-            return rc;
-    }
-    return CFileSystem::MakeDirectory(path, mode);
 }
 
 } // namespace vesk::common

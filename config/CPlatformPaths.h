@@ -18,8 +18,6 @@ public:
     // (HOME from the password database when unset). With create, the folder
     // chain is created owner-only. Empty when no home is known.
     static std::string GetUserDataFolder(bool create);
-    // mkdir -p with mode for the folders it creates; 0 or errno.
-    static int MakeDirectories(const std::string& path, unsigned mode = 0700);
 };
 
 } // namespace vesk::common

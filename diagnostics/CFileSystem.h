@@ -25,7 +25,9 @@ public:
     };
 
     // Test seam: when set, it is asked before each operation; a non-zero
-    // result is the errno value the operation then fails with.
+    // result is the errno value the operation then fails with. The path is
+    // the file being opened, written or removed, the source of a rename and
+    // the folder being made.
     using FaultHook = int (*)(Operation operation, const char* path);
     static void SetFaultHook(FaultHook hook);
 
@@ -40,6 +42,15 @@ public:
     static int RenameFile(const std::string& from, const std::string& to);
     static int RemoveFile(const std::string& path);
     static bool Exists(const std::string& path);
+    // Size in bytes of the file, or -1 when it cannot be queried.
+    static long long FileSize(const std::string& path);
+    // MakeDirectory() for every missing folder of the chain. 0 or errno.
+    static int MakeDirectories(const std::string& path, mode_t mode = 0700);
+    // Appends data to the file (created with createMode when missing) with one
+    // write() on an O_APPEND descriptor, so that concurrent appends of whole
+    // records never interleave. 0 or errno.
+    static int AppendToFile(const std::string& path, const std::string& data,
+                            mode_t createMode = 0600);
 
     // Replaces the file with the given contents so that a reader sees either
     // the old or the new file, never a part: a sibling temporary file is

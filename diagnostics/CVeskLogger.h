@@ -44,7 +44,9 @@ private:
 
     std::string m_functionName;
     SeverityLevel m_severity;
-    bool m_deleteMfcExceptions;
+    // Kept for the platform exception type that is deleted after logging;
+    // no such type exists here yet.
+    [[maybe_unused]] bool m_deleteMfcExceptions;
 };
 
 } // namespace vesk::common

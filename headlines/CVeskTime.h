@@ -48,7 +48,8 @@ public:
     // leaves the value unchanged.
     bool Parse(const std::string& text);
     // DateAsText() + " " + TimeAsText(); ends with one NUL character that is
-    // part of the returned string.
+    // part of the returned string. A value too far out for the local
+    // calendar gives empty texts.
     std::string AsText() const;
     std::string DateAsText() const;
     std::string TimeAsText() const;

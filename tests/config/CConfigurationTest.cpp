@@ -103,8 +103,11 @@ TEST(Configuration, AddressTableFromStringsAndProgramIni)
     const CConfiguration& c = CConfiguration::Instance();
     for (int slot = 0; slot <= 8; ++slot)
         EXPECT_EQ(c.GetInternetAddress(slot).GetQualifiedAddress(),
-                  vesk::common::CStringTable::Get(310 + slot));
+                  vesk::common::CInternetAddress(vesk::common::CStringTable::Get(310 + slot))
+                      .GetQualifiedAddress());
     EXPECT_EQ(c.GetInternetAddress(0).GetQueryString(), "?src=sta_air");
+    EXPECT_EQ(c.GetInternetAddress(7).GetQualifiedAddress(),
+              "http://www.larkmoor.example?src=sta_home");
     EXPECT_EQ(c.GetInternetAddress(8).GetProtocol(), "https");
     EXPECT_EQ(c.GetInternetAddress(9).GetDomain(), "127.0.0.1:8443");
     EXPECT_EQ(c.GetInternetAddress(9).GetResource(), "svc/alerts");

@@ -1,0 +1,248 @@
+#include "diagnostics/CFileSystem.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vesk::common
+{
+namespace
+{
+std::atomic<CFileSystem::FaultHook> g_faultHook{nullptr};
+
+// The errno value the fault hook wants the operation to fail with, or 0.
+int InjectedFault(CFileSystem::Operation operation, const char* path)
+{
+    const CFileSystem::FaultHook hook = g_faultHook.load(std::memory_order_acquire);
+    return hook != nullptr ? hook(operation, path) : 0;
+}
+
+// open() flags for an fopen() mode string; -1 when the mode is not valid.
+int OpenFlags(const char* mode)
+{
+    int flags = 0;
+    switch (mode[0])
+    {
+    case 'r':
+        flags = O_RDONLY;
+        break;
+    case 'w':
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags = O_WRONLY | O_CREAT | O_APPEND;
+        break;
+    default:
+        return -1;
+    }
+    for (const char* c = mode + 1; *c != '\0'; ++c)
+    {
+        if (*c == '+')
+            flags = (flags & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
+        else if (*c == 'x')
+            flags |= O_EXCL;
+        else if (*c == 'e')
+            flags |= O_CLOEXEC;
+    }
+    return flags | O_CLOEXEC;
+}
+
+std::string ParentFolder(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes a completed rename durable; failures only cost durability.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+} // namespace
+
+void CFileSystem::SetFaultHook(FaultHook hook)
+{
+    g_faultHook.store(hook, std::memory_order_release);
+}
+
+FILE* CFileSystem::OpenFile(const char* path, const char* mode, mode_t createMode)
+{
+    if (path == nullptr || mode == nullptr)
+    {
+        errno = EINVAL;
+        return nullptr;
+    }
+    if (const int fault = InjectedFault(Operation::Open, path))
+    {
+        errno = fault;
+        return nullptr;
+    }
+    const int flags = OpenFlags(mode);
+    if (flags < 0)
+    {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fd = ::open(path, flags, createMode);
+    if (fd < 0)
+        return nullptr;
+    FILE* stream = ::fdopen(fd, mode);
+    if (stream == nullptr)
+    {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return stream;
+}
+
+size_t CFileSystem::WriteFile(FILE* stream, const void* data, size_t size, const char* path)
+{
+    if (const int fault = InjectedFault(Operation::Write, path))
+    {
+        errno = fault;
+        return 0;
+    }
+    return size == 0 ? 0 : std::fwrite(data, 1, size, stream);
+}
+
+bool CFileSystem::FlushFile(FILE* stream, const char* path)
+{
+    if (const int fault = InjectedFault(Operation::Flush, path))
+    {
+        errno = fault;
+        return false;
+    }
+    return std::fflush(stream) == 0 && ::fsync(::fileno(stream)) == 0;
+}
+
+int CFileSystem::MakeDirectory(const std::string& path, mode_t mode)
+{
+    if (const int fault = InjectedFault(Operation::MakeDirectory, path.c_str()))
+        return fault;
+    if (::mkdir(path.c_str(), mode) == 0)
+        return 0;
+    const int error = errno;
+    struct stat info;
+    if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return 0;
+    return error;
+}
+
+int CFileSystem::MakeDirectories(const std::string& path, mode_t mode)
+{
+    int result = 0;
+    std::size_t end = 0;
+    while (end != std::string::npos)
+    {
+        end = path.find('/', end + 1);
+        const std::string prefix = path.substr(0, end);
+        const std::string last = prefix.substr(prefix.find_last_of('/') + 1);
+        if (last.empty() || last == "." || last == ".." || Exists(prefix))
+            continue;
+        result = MakeDirectory(prefix, mode);
+        if (result != 0)
+            return result;
+    }
+    return result;
+}
+
+int CFileSystem::RenameFile(const std::string& from, const std::string& to)
+{
+    if (const int fault = InjectedFault(Operation::Rename, from.c_str()))
+        return fault;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int CFileSystem::RemoveFile(const std::string& path)
+{
+    if (const int fault = InjectedFault(Operation::Remove, path.c_str()))
+        return fault;
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+bool CFileSystem::Exists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+long long CFileSystem::FileSize(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return -1;
+    return static_cast<long long>(info.st_size);
+}
+
+int CFileSystem::AppendToFile(const std::string& path, const std::string& data, mode_t createMode)
+{
+    if (const int fault = InjectedFault(Operation::Open, path.c_str()))
+        return fault;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, createMode);
+    if (fd < 0)
+        return errno;
+    int result = InjectedFault(Operation::Write, path.c_str());
+    std::size_t done = 0;
+    // One write() normally takes the whole record; the loop only finishes a
+    // write that a full disk or a signal cut short.
+    while (result == 0 && done < data.size())
+    {
+        const ssize_t written = ::write(fd, data.data() + done, data.size() - done);
+        if (written > 0)
+            done += static_cast<std::size_t>(written);
+        else if (written < 0 && errno != EINTR)
+            result = errno;
+        else if (written == 0)
+            result = EIO;
+    }
+    ::close(fd);
+    return result;
+}
+
+int CFileSystem::ReplaceFileContents(const std::string& path, const std::string& contents,
+                                     mode_t createMode)
+{
+    std::string temp = path + ".tmpXXXXXX";
+    if (const int fault = InjectedFault(Operation::Open, temp.c_str()))
+        return fault;
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::fchmod(fd, createMode);
+    FILE* stream = ::fdopen(fd, "wb");
+    if (stream == nullptr)
+    {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return error;
+    }
+    int result = 0;
+    errno = 0;
+    if (WriteFile(stream, contents.data(), contents.size(), temp.c_str()) != contents.size() ||
+        !FlushFile(stream, temp.c_str()))
+        result = errno != 0 ? errno : EIO;
+    if (std::fclose(stream) != 0 && result == 0)
+        result = errno;
+    if (result == 0)
+        result = RenameFile(temp, path);
+    if (result != 0)
+    {
+        ::unlink(temp.c_str());
+        return result;
+    }
+    SyncFolder(ParentFolder(path));
+    return 0;
+}
+
+} // namespace vesk::common
