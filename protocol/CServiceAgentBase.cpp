@@ -1,0 +1,66 @@
+#include "protocol/CServiceAgentBase.h"
+
+#include "config/CConfiguration.h"
+#include "diagnostics/CVeskLogger.h"
+#include "protocol/CInternetAddress.h"
+#include "protocol/CResponseFileWriter.h"
+#include "protocol/win/CProxyInfo.h"
+#include "protocol/win/CVeskHttpFile.h"
+
+#include <optional>
+
+namespace vesk::common
+{
+namespace
+{
+constexpr const char* kRetrieve = "vesk::common::CServiceAgentBase::Retrieve";
+constexpr const char* kAgent = "Vesk";
+
+// The extra CA bundle; a relative name is relative to the program folder.
+std::string CABundlePath(const CConfiguration& config)
+{
+    const std::string& bundle = config.GetCABundle();
+    if (bundle.empty() || bundle.front() == '/')
+        return bundle;
+    return config.GetProgramPath() + "/" + bundle;
+}
+
+std::optional<vesk::win::CProxyInfo> ConfiguredProxy(const CConfiguration& config)
+{
+    if (!config.GetUseProxy())
+        return std::nullopt;
+    return vesk::win::CProxyInfo(config.GetProxyAddress(), config.GetProxyPort(),
+                                 config.GetProxyUserID(), config.GetProxyPassword());
+}
+} // namespace
+
+CServiceAgentBase::CServiceAgentBase(bool binary) : m_binary(binary) {}
+
+CServiceAgentBase::~CServiceAgentBase() = default;
+
+std::string CServiceAgentBase::Retrieve(CInternetAddress& address, bool post, bool secure)
+{
+    CVeskLogger(kRetrieve, SeverityNote)
+        .LogEvent("Requesting URL = %s", address.GetQualifiedAddressForLogging().c_str());
+
+    const CConfiguration& config = CConfiguration::Instance();
+    const std::optional<vesk::win::CProxyInfo> proxy = ConfiguredProxy(config);
+    vesk::win::CVeskHttpFile file;
+    file.SetCABundle(CABundlePath(config));
+    CResponseFileWriter body(*this, address.GetResource());
+    try
+    {
+        file.Open(kAgent, address.GetDomain(), address.GetResource(), address.GetQueryString(),
+                  address.GetPostData(), address.GetHeaders(), m_binary, post, secure,
+                  proxy ? &*proxy : nullptr, body);
+    }
+    catch (...)
+    {
+        body.Discard();
+        throw;
+    }
+    file.Close();
+    return body.Finish();
+}
+
+} // namespace vesk::common
