@@ -23,6 +23,7 @@ constexpr SEntry kStrings[] = {
     {155, "Updates"},
     {156, "."},
     {158, "Images"},
+    {159, "No messages to display - stay tuned for new messages"},
     {160, "Vesk.dat"},
     {161, "Vesk.ini"},
     {162, "Vesk.log"},

@@ -1,0 +1,72 @@
+#include "headlines/CDisplayableHeadlines.h"
+
+#include "config/CConfiguration.h"
+
+#include <utility>
+
+namespace vesk::common
+{
+
+CDisplayableHeadlines::CDisplayableHeadlines() = default;
+
+CDisplayableHeadlines::~CDisplayableHeadlines() = default;
+
+std::string CDisplayableHeadlines::GetFilename() const
+{
+    return CConfiguration::Instance().GetDisplayableHeadlinesFilename();
+}
+
+bool CDisplayableHeadlines::IsLeftBeforeRight(const CHeadline* left, const CHeadline* right)
+{
+    if (left->IsFeatured() != right->IsFeatured())
+        return left->IsFeatured();
+    const CVeskTime leftActivation = left->GetActivationNewDateTime();
+    const CVeskTime rightActivation = right->GetActivationNewDateTime();
+    if (leftActivation != rightActivation)
+        return leftActivation > rightActivation;
+    return left->GetID() > right->GetID();
+}
+
+void CDisplayableHeadlines::Refresh()
+{
+    CHeadlines loaded;
+    loaded.Load();
+
+    // Against the previous list: a headline still on file but looking
+    // different has changed, one no longer on file was removed.
+    bool changed = false;
+    bool removed = false;
+    for (const auto& previous : *this)
+    {
+        const CHeadline* current = loaded.GetHeadline(previous->GetID());
+        if (current == nullptr)
+            removed = true;
+        else if (!previous->DisplaysAs(current))
+            changed = true;
+    }
+    bool added = false;
+    for (const auto& current : loaded)
+    {
+        if (!Contains(current->GetID()))
+        {
+            added = true;
+            break;
+        }
+    }
+
+    // The loaded list takes this object's place; the previous headlines go
+    // with the temporary list.
+    CHeadlines::swap(loaded);
+    SortStable(&CDisplayableHeadlines::IsLeftBeforeRight);
+    m_hasNew = added;
+    m_hasChanged = changed || added || removed;
+}
+
+void CDisplayableHeadlines::swap(CDisplayableHeadlines& other) noexcept
+{
+    CHeadlines::swap(other);
+    std::swap(m_hasNew, other.m_hasNew);
+    std::swap(m_hasChanged, other.m_hasChanged);
+}
+
+} // namespace vesk::common

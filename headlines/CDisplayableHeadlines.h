@@ -1,0 +1,44 @@
+#pragma once
+
+#include "VeskExport.h"
+#include "headlines/CHeadlines.h"
+
+#include <string>
+
+namespace vesk::common
+{
+
+// The headlines the user currently sees, in display order, bound to the
+// displayable-headlines file ("HeadlinesLast.dat"). Refresh() rebuilds it
+// from the headlines file and judges what is new or changed against the
+// previous list.
+class VESK_EXPORT CDisplayableHeadlines : public CHeadlines
+{
+public:
+    CDisplayableHeadlines();
+    ~CDisplayableHeadlines() override;
+
+    // Replaces the list with the displayable headlines of the headlines file,
+    // sorted for display, and sets both flags. A failed load throws and
+    // leaves the object unchanged.
+    void Refresh();
+
+    // Results of the last Refresh(); false before the first.
+    bool HasNewHeadlines() const { return m_hasNew; }
+    bool HasChangedHeadlines() const { return m_hasChanged; }
+
+    void swap(CDisplayableHeadlines& other) noexcept;
+
+protected:
+    std::string GetFilename() const override;
+
+private:
+    // Display order: featured first, then later ActivationNewDateTime first,
+    // then the greater ID first.
+    static bool IsLeftBeforeRight(const CHeadline* left, const CHeadline* right);
+
+    bool m_hasNew = false;
+    bool m_hasChanged = false;
+};
+
+} // namespace vesk::common

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "VeskExport.h"
+#include "config/CAesCipher.h"
+#include "diagnostics/CVeskFile.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vesk::common
+{
+
+// A file of enciphered text fields. Each field is a little-endian 32-bit
+// byte count L (a multiple of 16) followed by L bytes: the text padded with
+// zero bytes to L and enciphered with AES-128 in ECB mode. An empty text is
+// just L = 0.
+class VESK_EXPORT CEncryptedStringFile
+{
+public:
+    // Opens the file (reading creates a missing file empty; writing truncates)
+    // under the installation key.
+    CEncryptedStringFile(const std::string& fileName, bool forWriting);
+    // The same under a key made from the given key text (its first 16 bytes,
+    // completed with zero bytes).
+    CEncryptedStringFile(const std::string& fileName, bool forWriting, const std::string& keyText);
+    virtual ~CEncryptedStringFile();
+
+    CEncryptedStringFile(const CEncryptedStringFile&) = delete;
+    CEncryptedStringFile& operator=(const CEncryptedStringFile&) = delete;
+
+    // The next field's text, up to its first zero byte. At a clean end of the
+    // file it gives "" when required is false and throws when it is true; a
+    // field cut short or of a length that is not a multiple of 16 throws.
+    std::string ReadString(bool required);
+    void WriteString(const std::string& text);
+    // Pushes everything written so far to the disk.
+    void Flush();
+
+    const std::string& GetFileName() const { return m_fileName; }
+
+    // The key text of the installation: its ID mixed with its checksum.
+    static std::string InstallationKeyText();
+
+private:
+    void MakeKey(const std::string& keyText);
+    void ReadBytes(std::uint32_t length);
+
+    std::string m_fileName;
+    CVeskFile m_file;
+    CAesCipher m_cipher;
+    // Scratch space reused from field to field.
+    std::string m_enciphered;
+    std::string m_plain;
+};
+
+} // namespace vesk::common

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "VeskExport.h"
+#include "headlines/CHeadline.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vesk::common
+{
+
+// An owning list of headlines bound to the headlines file ("Headlines.dat").
+// Load() and Save() read and write the whole file; lookups by ID give the
+// first headline with that ID.
+//
+// Load() and Save() of one file never overlap, also from different objects
+// and threads: both take a lock of that file. Save() replaces the file in one
+// step, so a reader (or a crash) never meets a half-written file.
+//
+// The IDs of listed headlines must not be changed through GetHeadline()'s
+// pointer: the lookups are indexed by ID.
+class VESK_EXPORT CHeadlines
+{
+public:
+    using HeadlineList = std::vector<std::unique_ptr<CHeadline>>;
+    using const_iterator = HeadlineList::const_iterator;
+
+    CHeadlines();
+    virtual ~CHeadlines();
+
+    CHeadlines(const CHeadlines&) = delete;
+    CHeadlines& operator=(const CHeadlines&) = delete;
+    CHeadlines(CHeadlines&& other) noexcept;
+    CHeadlines& operator=(CHeadlines&& other) noexcept;
+
+    // Replaces the list with the records of the file that are displayable
+    // now, in file order. A record the headline rejects is logged and
+    // skipped. A missing file is created empty. A file cut inside a field
+    // throws and leaves the list as it was.
+    void Load();
+    // Rewrites the file with every headline of the list, in list order.
+    void Save() const;
+
+    bool Contains(const std::string& id) const;
+    // The first headline whose ID equals id exactly, or null; the list keeps
+    // ownership.
+    CHeadline* GetHeadline(const std::string& id) const;
+
+    // Adds a headline at the end (null is ignored).
+    void Append(std::unique_ptr<CHeadline> headline);
+    // Deletes every headline.
+    void Clear();
+
+    std::size_t size() const { return m_headlines.size(); }
+    bool empty() const { return m_headlines.empty(); }
+    const_iterator begin() const { return m_headlines.begin(); }
+    const_iterator end() const { return m_headlines.end(); }
+
+    void swap(CHeadlines& other) noexcept;
+
+protected:
+    // The file that Load() and Save() use.
+    virtual std::string GetFilename() const;
+
+    // Reorders the list with a stable sort: headlines for which before() is
+    // false both ways keep their order.
+    using BeforeFunction = bool (*)(const CHeadline* left, const CHeadline* right);
+    void SortStable(BeforeFunction before);
+
+private:
+    void Index(CHeadline* headline);
+    void Reindex();
+
+    HeadlineList m_headlines;
+    // ID -> first headline of the list with that ID.
+    std::unordered_map<std::string, CHeadline*> m_firstByID;
+};
+
+} // namespace vesk::common

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "VeskExport.h"
+#include "headlines/CEncryptedStringFile.h"
+
+#include <string>
+
+namespace vesk::common
+{
+
+class CHeadline;
+
+// Reads and writes headline records: thirteen enciphered text fields per
+// headline (ID, type, priority, activation text and URL, feature when active,
+// activation-new and activation-old date-times, expiration text and URL,
+// feature when expired, expiration and deactivation date-times).
+class VESK_EXPORT CHeadlinesDataMapper : public CEncryptedStringFile
+{
+public:
+    CHeadlinesDataMapper(std::string fileName, bool forWriting);
+    CHeadlinesDataMapper(std::string fileName, bool forWriting, const std::string& keyText);
+
+    // Reads the next record the headline accepts into headline (with its
+    // state computed now); false at the end of the data. A record with a
+    // rejected field is logged and skipped. A record cut short throws.
+    bool Read(CHeadline& headline);
+    void Write(const CHeadline& headline);
+};
+
+} // namespace vesk::common

@@ -1,0 +1,521 @@
+#include "HeadlineTestSupport.h"
+
+#include "config/CAesCipher.h"
+#include "config/CConfiguration.h"
+#include "config/KeyText.h"
+#include "diagnostics/CFileSystem.h"
+#include "headlines/CEncryptedStringFile.h"
+#include "headlines/CHeadlines.h"
+#include "headlines/CHeadlinesDataMapper.h"
+#include "support/CTestEnvironment.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using vesk::common::CAesCipher;
+using vesk::common::CConfiguration;
+using vesk::common::CEncryptedStringFile;
+using vesk::common::CFileSystem;
+using vesk::common::CHeadline;
+using vesk::common::CHeadlines;
+using vesk::common::CHeadlinesDataMapper;
+using vesk::common::CVeskTime;
+using vesk::test::BaseTime;
+using vesk::test::CTestClock;
+using vesk::test::CTestEnvironment;
+using vesk::test::LogText;
+using vesk::test::MakeHeadline;
+using vesk::test::SHeadlineSpec;
+using vesk::test::StoredAttributes;
+
+using Record = std::vector<std::string>;
+
+std::string HeadlinesFile()
+{
+    return CConfiguration::Instance().GetHeadlinesFilename();
+}
+
+// The thirteen texts of a record that is displayable at BaseTime().
+Record ValidRecord(const std::string& id)
+{
+    const CVeskTime now = BaseTime();
+    return {id,
+            "offer",
+            "3",
+            "Text of " + id,
+            "http://www.larkmoor.example/" + id,
+            "FALSE",
+            now.AddSeconds(-3600).AsText(),
+            now.AddSeconds(3600).AsText(),
+            "",
+            "",
+            "FALSE",
+            now.AddSeconds(7200).AsText(),
+            now.AddSeconds(10800).AsText()};
+}
+
+void WriteRecords(const std::vector<Record>& records)
+{
+    CEncryptedStringFile file(HeadlinesFile(), true);
+    for (const Record& record : records)
+        for (const std::string& text : record)
+            file.WriteString(text);
+}
+
+std::vector<std::string> IDs(const CHeadlines& headlines)
+{
+    std::vector<std::string> ids;
+    for (const auto& h : headlines)
+        ids.push_back(h->GetID());
+    return ids;
+}
+
+std::string Bytes(const std::string& path)
+{
+    return CTestEnvironment::ReadFile(path);
+}
+
+class HeadlinesFileTest : public testing::Test
+{
+protected:
+    void SetUp() override { CTestClock::Set(BaseTime()); }
+    void TearDown() override
+    {
+        CTestClock::Reset();
+        CFileSystem::SetFaultHook(nullptr);
+    }
+};
+
+TEST_F(HeadlinesFileTest, SaveAndLoadKeepEveryStoredAttribute)
+{
+    const std::string high("\x80\xA9\xFF text", 9);
+    const std::vector<std::string> texts = {
+        "",
+        std::string(15, 'a'),
+        std::string(16, 'b'),
+        std::string(17, 'c'),
+        std::string(32, 'd'),
+        std::string(33, 'e'),
+        "<b>markup</b> & \"quotes\"\tand\nlines",
+        high,
+    };
+    CHeadlines saved;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        SHeadlineSpec spec;
+        spec.id = "ID-" + std::to_string(i) + texts[i];
+        spec.type = i % 2 ? "Reminder" : "prompt";
+        spec.priority = std::to_string(1 + i % 5);
+        spec.activationText = texts[i];
+        spec.activationUrl = texts[texts.size() - 1 - i];
+        spec.expirationText = texts[i] + "!";
+        spec.expirationUrl = texts[i];
+        spec.featureWhenActive = i % 3 == 0;
+        spec.featureWhenExpired = i % 2 == 0;
+        spec.activationNew = BaseTime().AddSeconds(-static_cast<std::int64_t>(i) * 3600 - 1);
+        saved.Append(MakeHeadline(spec));
+    }
+    saved.Save();
+
+    CHeadlines loaded;
+    loaded.Load();
+    ASSERT_EQ(loaded.size(), saved.size());
+    auto s = saved.begin();
+    for (const auto& l : loaded)
+    {
+        EXPECT_EQ(StoredAttributes(*l), StoredAttributes(**s));
+        EXPECT_TRUE(l->DisplaysAs(s->get()));
+        EXPECT_TRUE(l->IsDisplayable());
+        ++s;
+    }
+}
+
+TEST_F(HeadlinesFileTest, ReadsAndWritesAFileMadeWithoutTheLibrary)
+{
+    // Made by data/make_headlines_golden.py with openssl under this key.
+    CConfiguration::Instance().SetNewInstallationIDChecksum("A1B2C3D4E5F6G7H8", "9f8e7d6c5b4a");
+    const std::string golden = Bytes(VESK_TEST_DATA_DIR "/headlines_golden.dat");
+    CTestEnvironment::WriteFile(HeadlinesFile(), golden);
+
+    CHeadlines headlines;
+    headlines.Load();
+    ASSERT_EQ(headlines.size(), 2u);
+    const CHeadline& first = **headlines.begin();
+    const CHeadline& second = **std::next(headlines.begin());
+    EXPECT_EQ(first.GetID(), "0123456789ABCDEF");
+    EXPECT_EQ(first.GetType(), "offer");
+    EXPECT_EQ(first.GetPriority(), 2);
+    EXPECT_EQ(first.GetActivationText(), "");
+    EXPECT_EQ(first.GetActivationUrl(), "http://www.larkmoor.example/deal");
+    EXPECT_TRUE(first.IsFeatureWhenActive());
+    EXPECT_EQ(first.GetExpirationText(), "Seventeen chars!!");
+    EXPECT_EQ(first.GetDeactivationDateTimeAsText(), std::string("6/30/2026 11:59:59 PM", 22));
+    EXPECT_TRUE(first.IsNew());
+    EXPECT_TRUE(first.IsFeatured());
+    EXPECT_EQ(second.GetID(), "R2");
+    EXPECT_EQ(second.GetType(), "Info");
+    EXPECT_EQ(second.GetActivationText(), "Second <i>headline</i>");
+    EXPECT_TRUE(second.IsFeatureWhenExpired());
+    EXPECT_EQ(second.GetExpirationDateTimeAsText(), std::string("7/1/2026 1:05:09 PM", 20));
+    EXPECT_FALSE(second.IsNew());
+
+    headlines.Save();
+    EXPECT_TRUE(Bytes(HeadlinesFile()) == golden) << "saved file differs from the golden file";
+}
+
+// The fields of a file as (length, enciphered bytes).
+std::vector<std::pair<std::uint32_t, std::string>> Fields(const std::string& bytes)
+{
+    std::vector<std::pair<std::uint32_t, std::string>> fields;
+    std::size_t at = 0;
+    while (at + 4 <= bytes.size())
+    {
+        std::uint32_t length = 0;
+        std::memcpy(&length, bytes.data() + at, 4); // little-endian host
+        fields.emplace_back(length, bytes.substr(at + 4, length));
+        at += 4 + length;
+    }
+    EXPECT_EQ(at, bytes.size());
+    return fields;
+}
+
+TEST_F(HeadlinesFileTest, FieldsArePrefixedPaddedAndEncipheredBlockByBlock)
+{
+    CConfiguration::Instance().SetNewInstallationIDChecksum("QWERTYUIOPASDFGH", "zxcvbnm123");
+    SHeadlineSpec spec;
+    spec.id = std::string(16, 'I');
+    spec.activationText = "";
+    spec.activationUrl = std::string(17, 'u');
+    spec.expirationText = std::string(32, 'x');
+    spec.expirationUrl = "";
+    CHeadlines headlines;
+    headlines.Append(MakeHeadline(spec));
+    headlines.Save();
+
+    const auto fields = Fields(Bytes(HeadlinesFile()));
+    const std::vector<std::uint32_t> lengths = {16, 16, 16, 0, 32, 16, 32, 32, 32, 0, 16, 32, 32};
+    ASSERT_EQ(fields.size(), lengths.size());
+
+    char key[16] = {};
+    const std::string keyText = vesk::common::MixKeyStrings("QWERTYUIOPASDFGH", "zxcvbnm123");
+    std::memcpy(key, keyText.data(), std::min<std::size_t>(keyText.size(), 16));
+    const char chain[32] = {};
+    CAesCipher cipher;
+    cipher.MakeKey(key, chain, 16, 16);
+    const auto plain = [&](const std::string& enciphered)
+    {
+        std::string out(enciphered.size(), '\0');
+        cipher.Decrypt(enciphered.data(), out.data(), out.size(), CAesCipher::ECB);
+        return out;
+    };
+    const auto padded = [](std::string text, std::size_t length)
+    {
+        text.resize(length, '\0');
+        return text;
+    };
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(fields[i].first, lengths[i]) << "field " << i + 1;
+
+    EXPECT_EQ(plain(fields[0].second), spec.id); // 16 characters: no zero byte
+    EXPECT_EQ(plain(fields[1].second), padded("offer", 16));
+    EXPECT_EQ(plain(fields[4].second), padded(spec.activationUrl, 32));
+    EXPECT_EQ(plain(fields[8].second), spec.expirationText);
+    const std::string date = MakeHeadline(spec)->GetExpirationDateTimeAsText();
+    EXPECT_EQ(plain(fields[11].second), padded(date, 32));
+    // ECB: equal blocks encipher equally.
+    EXPECT_EQ(fields[8].second.substr(0, 16), fields[8].second.substr(16, 16));
+}
+
+TEST_F(HeadlinesFileTest, FileOfAnotherKeyLoadsNothing)
+{
+    CConfiguration::Instance().SetNewInstallationIDChecksum("FIRSTINSTALLATIO", "firstsum99");
+    CHeadlines saved;
+    for (const char* id : {"A", "B", "C"})
+    {
+        SHeadlineSpec spec;
+        spec.id = id;
+        saved.Append(MakeHeadline(spec));
+    }
+    saved.Save();
+    CConfiguration::Instance().SetNewInstallationIDChecksum("OTHERINSTALLATIO", "othersum77");
+
+    CHeadlines loaded;
+    EXPECT_NO_THROW(loaded.Load());
+    EXPECT_TRUE(loaded.empty());
+
+    // Back under the first key everything reads again.
+    CConfiguration::Instance().SetNewInstallationIDChecksum("FIRSTINSTALLATIO", "firstsum99");
+    loaded.Load();
+    EXPECT_EQ(IDs(loaded), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(HeadlinesFileTest, RejectedRecordIsLoggedAndSkipped)
+{
+    Record priorityZero = ValidRecord("P0");
+    priorityZero[2] = "0";
+    Record emptyType = ValidRecord("T0");
+    emptyType[1] = "";
+    Record before1970 = ValidRecord("Y69");
+    before1970[6] = "12/31/1969 7:00:00 PM";
+    Record badFlag = ValidRecord("FY");
+    badFlag[10] = "yes";
+    WriteRecords({ValidRecord("A"), priorityZero, emptyType, ValidRecord("B"), before1970, badFlag,
+                  ValidRecord("C")});
+
+    CHeadlines headlines;
+    headlines.Load();
+    EXPECT_EQ(IDs(headlines), (std::vector<std::string>{"A", "B", "C"}));
+    const std::string log = LogText();
+    for (const char* id : {"P0", "T0", "Y69", "FY"})
+    {
+        const std::string line = std::string("Unable to read headline ") + id + "\n";
+        EXPECT_NE(log.find("CHeadlinesDataMapper::Read()>: " + line), std::string::npos) << id;
+    }
+    EXPECT_EQ(log.find("Unable to read headline A"), std::string::npos);
+}
+
+TEST_F(HeadlinesFileTest, LoadKeepsOnlyTheHeadlinesDisplayableNow)
+{
+    const CVeskTime now = BaseTime();
+    Record waiting = ValidRecord("waiting");
+    waiting[6] = now.AddSeconds(60).AsText();
+    Record gone = ValidRecord("gone");
+    gone[12] = now.AddSeconds(-1).AsText();
+    Record expiredWithoutText = ValidRecord("expired");
+    expiredWithoutText[11] = now.AddSeconds(-1).AsText();
+    Record expiredWithText = expiredWithoutText;
+    expiredWithText[0] = "follow-up";
+    expiredWithText[8] = "Follow-up text";
+    WriteRecords({waiting, gone, ValidRecord("shown"), expiredWithoutText, expiredWithText});
+
+    CHeadlines headlines;
+    headlines.Load();
+    EXPECT_EQ(IDs(headlines), (std::vector<std::string>{"shown", "follow-up"}));
+
+    CTestClock::Set(now.AddSeconds(86400));
+    headlines.Load();
+    EXPECT_TRUE(headlines.empty());
+}
+
+TEST_F(HeadlinesFileTest, EmptyAndMissingFilesLoadAsEmptyLists)
+{
+    CHeadlines headlines;
+    WriteRecords({ValidRecord("old")});
+    headlines.Load();
+    ASSERT_EQ(headlines.size(), 1u);
+
+    CTestEnvironment::WriteFile(HeadlinesFile(), "");
+    const std::string logBefore = LogText();
+    headlines.Load();
+    EXPECT_TRUE(headlines.empty());
+    EXPECT_EQ(LogText(), logBefore);
+
+    std::filesystem::remove(HeadlinesFile());
+    headlines.Load();
+    EXPECT_TRUE(headlines.empty());
+    EXPECT_TRUE(std::filesystem::exists(HeadlinesFile()));
+    EXPECT_EQ(std::filesystem::file_size(HeadlinesFile()), 0u);
+}
+
+TEST_F(HeadlinesFileTest, SavingAnEmptyListLeavesAnEmptyFile)
+{
+    WriteRecords({ValidRecord("old")});
+    CHeadlines().Save();
+    EXPECT_EQ(std::filesystem::file_size(HeadlinesFile()), 0u);
+}
+
+TEST_F(HeadlinesFileTest, FileCutAnywhereButBetweenRecordsThrowsAndKeepsTheList)
+{
+    WriteRecords({ValidRecord("one"), ValidRecord("two")});
+    const std::string whole = Bytes(HeadlinesFile());
+    WriteRecords({ValidRecord("one")});
+    const std::size_t recordEnd = Bytes(HeadlinesFile()).size();
+
+    CHeadlines headlines;
+    WriteRecords({ValidRecord("kept")});
+    headlines.Load();
+    for (std::size_t cut = 1; cut < whole.size(); ++cut)
+    {
+        CTestEnvironment::WriteFile(HeadlinesFile(), whole.substr(0, cut));
+        if (cut == recordEnd)
+        {
+            CHeadlines one;
+            one.Load();
+            EXPECT_EQ(IDs(one), std::vector<std::string>{"one"});
+            continue;
+        }
+        EXPECT_ANY_THROW(headlines.Load()) << "cut at " << cut;
+        ASSERT_EQ(IDs(headlines), std::vector<std::string>{"kept"}) << "cut at " << cut;
+    }
+}
+
+TEST_F(HeadlinesFileTest, DamagedFieldLengthsThrowWithoutHugeAllocations)
+{
+    const auto le32 = [](std::uint32_t v)
+    {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
+                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    };
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"length 17", le32(17) + std::string(17, 'x')},
+        {"length 1 of 0 bytes", le32(1)},
+        {"length 0xFFFFFFF0", le32(0xFFFFFFF0u) + std::string(64, 'x')},
+        {"length 0x7FFFFFFF", le32(0x7FFFFFFFu)},
+        {"partial prefix", std::string("\x10\x00", 2)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTestEnvironment::WriteFile(HeadlinesFile(), c.bytes);
+        CHeadlines headlines;
+        EXPECT_ANY_THROW(headlines.Load());
+        EXPECT_TRUE(headlines.empty());
+    }
+}
+
+TEST_F(HeadlinesFileTest, NoiseNeverCrashesOrYieldsHeadlines)
+{
+    std::mt19937 random(4711);
+    WriteRecords({ValidRecord("valid")});
+    const std::string valid = Bytes(HeadlinesFile());
+    for (int round = 0; round < 60; ++round)
+    {
+        std::string bytes;
+        if (round % 2 == 0)
+        {
+            bytes.resize(random() % 600);
+            for (char& b : bytes)
+                b = static_cast<char>(random());
+        }
+        else
+        {
+            // A valid record with a few bytes of its enciphered data flipped.
+            bytes = valid;
+            for (int i = 0; i < 3; ++i)
+            {
+                std::size_t at = random() % bytes.size();
+                if (at % 4 == 0 && at < 8)
+                    at += 4; // keep the first prefix so that the data is read
+                bytes[at] = static_cast<char>(bytes[at] ^ (1 + random() % 255));
+            }
+        }
+        CTestEnvironment::WriteFile(HeadlinesFile(), bytes);
+        CHeadlines headlines;
+        try
+        {
+            headlines.Load();
+        }
+        catch (const std::exception&)
+        {
+        }
+        EXPECT_LE(headlines.size(), 1u);
+    }
+}
+
+TEST_F(HeadlinesFileTest, LookupsFindTheFirstHeadlineWithAnID)
+{
+    Record twinA = ValidRecord("twin");
+    Record twinB = ValidRecord("twin");
+    twinB[3] = "second twin";
+    WriteRecords({ValidRecord("x"), twinA, twinB});
+    CHeadlines headlines;
+    headlines.Load();
+    ASSERT_EQ(headlines.size(), 3u);
+    ASSERT_NE(headlines.GetHeadline("twin"), nullptr);
+    EXPECT_EQ(headlines.GetHeadline("twin")->GetActivationText(), "Text of twin");
+    EXPECT_TRUE(headlines.Contains("x"));
+    EXPECT_FALSE(headlines.Contains("X"));
+    EXPECT_FALSE(headlines.Contains("twin "));
+    EXPECT_EQ(headlines.GetHeadline(""), nullptr);
+
+    CHeadlines other;
+    other.Append(nullptr);
+    EXPECT_TRUE(other.empty());
+    other.swap(headlines);
+    EXPECT_FALSE(headlines.Contains("x"));
+    EXPECT_EQ(other.GetHeadline("twin")->GetActivationText(), "Text of twin");
+    other.Clear();
+    EXPECT_FALSE(other.Contains("twin"));
+}
+
+std::atomic<int> g_failOperation{-1};
+
+int FailSelected(CFileSystem::Operation operation, const char*)
+{
+    return static_cast<int>(operation) == g_failOperation.load() ? EIO : 0;
+}
+
+TEST_F(HeadlinesFileTest, FailedSaveKeepsThePreviousFile)
+{
+    WriteRecords({ValidRecord("before")});
+    const std::string before = Bytes(HeadlinesFile());
+    CHeadlines headlines;
+    for (int i = 0; i < 50; ++i)
+    {
+        SHeadlineSpec spec;
+        spec.id = "after" + std::to_string(i);
+        headlines.Append(MakeHeadline(spec));
+    }
+    CFileSystem::SetFaultHook(&FailSelected);
+    for (const auto operation : {CFileSystem::Operation::Open, CFileSystem::Operation::Write,
+                                 CFileSystem::Operation::Flush, CFileSystem::Operation::Rename})
+    {
+        SCOPED_TRACE(static_cast<int>(operation));
+        g_failOperation = static_cast<int>(operation);
+        EXPECT_ANY_THROW(headlines.Save());
+        g_failOperation = -1;
+        EXPECT_EQ(Bytes(HeadlinesFile()), before);
+        EXPECT_FALSE(std::filesystem::exists(HeadlinesFile() + ".tmp"));
+    }
+    headlines.Save();
+    CHeadlines loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.size(), 50u);
+}
+
+TEST_F(HeadlinesFileTest, ConcurrentSaveAndLoadSeeWholeFiles)
+{
+    CHeadlines three;
+    CHeadlines five;
+    for (int i = 0; i < 5; ++i)
+    {
+        SHeadlineSpec spec;
+        spec.id = "H" + std::to_string(i);
+        if (i < 3)
+            three.Append(MakeHeadline(spec));
+        five.Append(MakeHeadline(spec));
+    }
+    three.Save();
+
+    std::atomic<bool> done{false};
+    std::thread writer(
+        [&]
+        {
+            for (int i = 0; i < 200; ++i)
+                (i % 2 ? three : five).Save();
+            done = true;
+        });
+    int loads = 0;
+    while (!done || loads < 10)
+    {
+        CHeadlines loaded;
+        ASSERT_NO_THROW(loaded.Load());
+        ASSERT_TRUE(loaded.size() == 3 || loaded.size() == 5) << loaded.size();
+        ++loads;
+    }
+    writer.join();
+}
+
+} // namespace
