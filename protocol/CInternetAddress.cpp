@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace vesk::common
 {
@@ -47,6 +48,7 @@ void CInternetAddress::swap(CInternetAddress& other) noexcept
     m_headers.swap(other.m_headers);
     m_queryKeys.swap(other.m_queryKeys);
     m_queryValues.swap(other.m_queryValues);
+    std::swap(m_maskPostDataValues, other.m_maskPostDataValues);
 }
 
 void CInternetAddress::SetURL(const std::string& url)
@@ -145,7 +147,7 @@ std::string CInternetAddress::GetQualifiedAddressForLogging()
         const std::string piece = m_postData.substr(start, end - start);
         const std::size_t equals = piece.find('=');
         if (equals != std::string::npos && !IsHiddenKey(piece.substr(0, equals)))
-            append(piece);
+            append(m_maskPostDataValues ? piece.substr(0, equals + 1) + "***" : piece);
         start = end + 1;
     }
     return address;

@@ -35,8 +35,11 @@ public:
     const std::string& GetQueryString() const;
     const std::string& GetQualifiedAddress() const;
     // The URL with the query pairs and the post data, without the
-    // installation identifier and the checksum.
+    // installation identifier and the checksum. With masking on, post data
+    // values are written as "***" (the keys stay).
     std::string GetQualifiedAddressForLogging();
+    // For bodies that carry the user's own data, such as a filled-in form.
+    void SetMaskPostDataValuesForLogging(bool mask) { m_maskPostDataValues = mask; }
 
     void SetResource(const std::string& resource);
     void SetHeaders(std::string headers);
@@ -56,6 +59,7 @@ private:
     std::string m_headers;
     std::vector<std::string> m_queryKeys;
     std::vector<std::string> m_queryValues;
+    bool m_maskPostDataValues = false;
 };
 
 } // namespace vesk::common
