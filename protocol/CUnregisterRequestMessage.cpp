@@ -24,9 +24,9 @@ CUnregisterRequestMessage::CUnregisterRequestMessage()
 int CUnregisterRequestMessage::ParseRetrieveMessage()
 {
     int result = 0;
-    const xercesc::DOMElement* root = FindRoot(
-        "unregisterResponse", "vesk::common::CUnregisterRequestMessage::ParseRetrieveMessage",
-        result);
+    const xercesc::DOMElement* root =
+        FindRoot("unregisterResponse",
+                 "vesk::common::CUnregisterRequestMessage::ParseRetrieveMessage", result);
     if (root == nullptr)
         return result;
 
