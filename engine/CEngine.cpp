@@ -605,7 +605,11 @@ bool CEngine::RequestRegisterForm()
     try
     {
         CRegisterFormRequestMessage message;
-        const int code = message.RetrieveMessages(false, false);
+        // GET, over HTTPS like every other exchange: the form is where the
+        // customer types personal details, so it must not arrive over a
+        // channel anyone on the way can rewrite (the transport speaks
+        // nothing else).
+        const int code = message.RetrieveMessages(false, true);
         if (code == 0)
         {
             m_commErrorState = false;
