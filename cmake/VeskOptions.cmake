@@ -15,6 +15,12 @@ elseif(NOT VESK_SANITIZE STREQUAL "")
   message(FATAL_ERROR "VESK_SANITIZE must be empty, address or thread")
 endif()
 
+# GCC's flow analysis reports false "maybe uninitialized" warnings inside the
+# standard library (<regex>, <functional>) when sanitizers instrument it.
+if(NOT VESK_SANITIZE STREQUAL "" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-maybe-uninitialized)
+endif()
+
 # Libraries hide everything they do not export on purpose.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)

@@ -163,6 +163,9 @@ void CConfiguration::FillAddressTable(CConfigurationStore& store)
 void CConfiguration::SetAddress(int slot, const std::string& url)
 {
     CInternetAddress address(url);
+    // Build the cached URL now: the table is read by several threads at once
+    // later, and a first GetQualifiedAddress() would write the cache.
+    address.GetQualifiedAddress();
     if (m_addresses.size() < static_cast<std::size_t>(slot) + 1)
         m_addresses.resize(static_cast<std::size_t>(slot) + 1);
     m_addresses[static_cast<std::size_t>(slot)] = address;

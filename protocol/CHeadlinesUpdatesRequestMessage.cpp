@@ -30,9 +30,9 @@ CHeadlinesUpdatesRequestMessage::CHeadlinesUpdatesRequestMessage()
 int CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage()
 {
     int result = 0;
-    const xercesc::DOMElement* root = FindRoot(
-        "getMessagesResponse",
-        "vesk::common::CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage", result);
+    const xercesc::DOMElement* root =
+        FindRoot("getMessagesResponse",
+                 "vesk::common::CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage", result);
     if (root == nullptr)
         return result;
 

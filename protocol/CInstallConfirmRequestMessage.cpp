@@ -33,9 +33,9 @@ int CInstallConfirmRequestMessage::ParseRetrieveMessage()
     m_hasErrorPage = false;
     m_hasRegisterForm = false;
     int result = 0;
-    const xercesc::DOMElement* root = FindRoot(
-        "installConfirmResponse",
-        "vesk::common::CInstallConfirmRequestMessage::ParseRetrieveMessage", result);
+    const xercesc::DOMElement* root =
+        FindRoot("installConfirmResponse",
+                 "vesk::common::CInstallConfirmRequestMessage::ParseRetrieveMessage", result);
     if (root == nullptr)
         return result;
 

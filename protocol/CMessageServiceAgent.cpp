@@ -45,7 +45,8 @@ std::string CMessageServiceAgent::BuildFilename(const char* /*resource*/)
     {
         const int error = errno;
         CVeskLogger("vesk::common::CMessageServiceAgent::BuildFilename", SeverityError)
-            .LogEvent("mkstemps(\"%s\") failed: %s", pattern.c_str(), std::generic_category().message(error).c_str());
+            .LogEvent("mkstemps(\"%s\") failed: %s", pattern.c_str(),
+                      std::generic_category().message(error).c_str());
         return std::string();
     }
     ::close(fd);

@@ -158,9 +158,8 @@ void CRequestMessageBase::ParseInto(const std::string& name)
     m_pDocument.reset(parser->adoptDocument());
 }
 
-const xercesc::DOMElement* CRequestMessageBase::FindRoot(const char* rootName,
-                                                         const char* functionName,
-                                                         int& result) const
+const xercesc::DOMElement*
+CRequestMessageBase::FindRoot(const char* rootName, const char* functionName, int& result) const
 {
     result = RETURN_MISSING_DOM;
     if (!m_pDocument)

@@ -42,7 +42,7 @@ std::string TransportText(CURLcode code)
 
 [[noreturn]] void Fail(const char* message, CURLcode code)
 {
-    CVeskLogger(kOpen, SeverityError).LogEvent(message);
+    CVeskLogger(kOpen, SeverityError).LogEvent("%s", message);
     throw CVeskException(TransportText(code));
 }
 

@@ -246,6 +246,7 @@ TEST_F(HeadlineTest, StateOfUnorderedSchedules)
             h->SetCurrentState();
             EXPECT_FALSE(h->IsDisplayable()) << offset;
         }
+        CTestClock::Set(now);
     }
     {
         SCOPED_TRACE("new beyond expiration: still new with the activation text");

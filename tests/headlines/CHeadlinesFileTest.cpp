@@ -96,7 +96,7 @@ protected:
 
 TEST_F(HeadlinesFileTest, SaveAndLoadKeepEveryStoredAttribute)
 {
-    const std::string high("\x80\xA9\xFF text", 9);
+    const std::string high("\x80\xA9\xFF text", 8);
     const std::vector<std::string> texts = {
         "",
         std::string(15, 'a'),
@@ -270,16 +270,19 @@ TEST_F(HeadlinesFileTest, RejectedRecordIsLoggedAndSkipped)
     WriteRecords({ValidRecord("A"), priorityZero, emptyType, ValidRecord("B"), before1970, badFlag,
                   ValidRecord("C")});
 
+    const std::size_t logBefore = LogText().size();
     CHeadlines headlines;
     headlines.Load();
     EXPECT_EQ(IDs(headlines), (std::vector<std::string>{"A", "B", "C"}));
-    const std::string log = LogText();
+    const std::string log = LogText().substr(logBefore);
     for (const char* id : {"P0", "T0", "Y69", "FY"})
     {
         const std::string line = std::string("Unable to read headline ") + id + "\n";
         EXPECT_NE(log.find("CHeadlinesDataMapper::Read()>: " + line), std::string::npos) << id;
     }
-    EXPECT_EQ(log.find("Unable to read headline A"), std::string::npos);
+    for (const char* id : {"A", "B", "C"})
+        EXPECT_EQ(log.find(std::string("Unable to read headline ") + id + "\n"), std::string::npos)
+            << log;
 }
 
 TEST_F(HeadlinesFileTest, LoadKeepsOnlyTheHeadlinesDisplayableNow)
@@ -290,6 +293,7 @@ TEST_F(HeadlinesFileTest, LoadKeepsOnlyTheHeadlinesDisplayableNow)
     Record gone = ValidRecord("gone");
     gone[12] = now.AddSeconds(-1).AsText();
     Record expiredWithoutText = ValidRecord("expired");
+    expiredWithoutText[7] = now.AddSeconds(-10).AsText();
     expiredWithoutText[11] = now.AddSeconds(-1).AsText();
     Record expiredWithText = expiredWithoutText;
     expiredWithText[0] = "follow-up";

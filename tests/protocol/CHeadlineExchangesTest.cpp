@@ -114,8 +114,8 @@ struct DigitCase
 // Only the status's first character counts, as one digit.
 TEST(GetMessagesRequest, StatusIsItsFirstDigit)
 {
-    const DigitCase cases[] = {{"0", 0},  {"1", 201},  {"12", 201}, {"4", 204},
-                               {" 3", 0}, {"x9", 0},   {"-1", 0},   {"9 ", 209}};
+    const DigitCase cases[] = {{"0", 0},  {"1", 201}, {"12", 201}, {"4", 204},
+                               {" 3", 0}, {"x9", 0},  {"-1", 0},   {"9 ", 209}};
     for (const DigitCase& c : cases)
     {
         CParsedMessage<CHeadlinesUpdatesRequestMessage> message;
@@ -142,7 +142,8 @@ TEST(GetMessagesRequest, ProgramFolderProbe)
     const std::string temp = common::CConfiguration::Instance().GetProgramPath() + "/Temp";
     EXPECT_TRUE(common::CHeadlinesUpdatesRequestMessageTestPeer::CanModifyProgramFiles(message));
     EXPECT_FALSE(std::filesystem::exists(temp));
-    EXPECT_FALSE(std::filesystem::exists(common::CConfiguration::Instance().GetProgramPath() + "/Temp.txt"));
+    EXPECT_FALSE(
+        std::filesystem::exists(common::CConfiguration::Instance().GetProgramPath() + "/Temp.txt"));
 
     // A folder that is already there cannot be made: no permission assumed.
     std::filesystem::create_directory(temp);

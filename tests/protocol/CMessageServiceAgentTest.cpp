@@ -78,7 +78,7 @@ TEST(MessageServiceAgent, EachResponseFileIsNewOwnerOnlyAndRemoved)
 // The transfer then fails on the empty name.
 TEST(MessageServiceAgent, MissingFolderGivesAnEmptyName)
 {
-    std::filesystem::remove_all(ResponseFolder());
+    std::filesystem::remove_all(std::filesystem::canonical(ResponseFolder()));
     CMessageServiceAgent agent;
     EXPECT_EQ(agent.BuildFilename("x"), "");
 }

@@ -6,11 +6,11 @@
 #include "protocol/CSessionIDRequestMessage.h"
 #include "protocol/CUnregisterRequestMessage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <thread>
 #include <vector>
 #include <xercesc/sax/SAXParseException.hpp>
@@ -38,8 +38,7 @@ struct WrongRootCase
     std::function<int(const std::string&)> parse;
 };
 
-template <class Message, class... Args>
-std::function<int(const std::string&)> Parser(Args... args)
+template <class Message, class... Args> std::function<int(const std::string&)> Parser(Args... args)
 {
     return [=](const std::string& xml)
     {
@@ -113,8 +112,8 @@ TEST(RequestMessageFrame, MalformedResponseIsLoggedDeletedAndThrown)
     const std::string log = LogText();
     EXPECT_THAT(log, testing::ContainsRegex(
                          "Error <vesk::common::CParserError::fatalError\\(\\)>: Fatal error at "
-                         "file: " +
-                         ResponsePath() + ", line: 5, char: [0-9]+, Message: [a-z]"));
+                         "file: .*/response-under-test\\.xml, line: 5, char: 3, Message: "
+                         "expected end of tag 'headlines'\n"));
     EXPECT_THAT(log, HasSubstr("Error <vesk::common::CRequestMessageBase::RetrieveMessages()>: "));
     // The parse stopped before any headline could be saved.
     EXPECT_FALSE(
@@ -126,9 +125,10 @@ TEST(RequestMessageFrame, ValidationErrorStopsTheParse)
     CParsedMessage<CSessionIDRequestMessage> message;
     EXPECT_THROW(message.ParseFixture("invalid_against_dtd.xml"), xercesc::SAXParseException);
     EXPECT_FALSE(std::filesystem::exists(ResponsePath()));
-    EXPECT_THAT(LogText(), testing::ContainsRegex("Error <vesk::common::CParserError::error\\(\\)>: "
-                                                  "Error at file: .*, line: [0-9]+, char: "
-                                                  "[0-9]+, Message: "));
+    EXPECT_THAT(LogText(),
+                testing::ContainsRegex("Error <vesk::common::CParserError::error\\(\\)>: "
+                                       "Error at file: .*, line: [0-9]+, char: "
+                                       "[0-9]+, Message: "));
     EXPECT_EQ(message.GetSessionID(), "");
 }
 

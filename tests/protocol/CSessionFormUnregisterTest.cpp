@@ -31,8 +31,8 @@ struct StatusCase
 TEST(SessionIDRequest, StatusTextIsReadAsASmallDecimalNumber)
 {
     const StatusCase cases[] = {
-        {"0", 0},    {"2", 402},     {" 7", 407},  {"+3", 403}, {"-1", 399},   {"12", 412},
-        {"1234", 523}, {"   5", 0},  {"x", 0},     {"9x", 409}, {"\n 1", 401}, {"007", 407},
+        {"0", 0},      {"2", 402},  {" 7", 407}, {"+3", 403}, {"-1", 399},   {"12", 412},
+        {"1234", 523}, {"   5", 0}, {"x", 0},    {"9x", 409}, {"\n 1", 401}, {"007", 407},
     };
     for (const StatusCase& c : cases)
     {

@@ -15,6 +15,15 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 
+// The XML library (3.2.4) loses a few bytes of every document that names an
+// external DTD, whatever answers the reference; leak checking is about this
+// program's memory.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:xercesc_3_2::XMLScanner::scanProlog\n"
+           "leak:xercesc_3_2::IGXMLScanner::scanDocTypeDecl\n";
+}
+
 namespace vesk::test
 {
 namespace
@@ -92,8 +101,7 @@ protected:
 };
 
 // The text of the whole document the message holds.
-template <class Message>
-std::string DocumentText(const CParsedMessage<Message>& message)
+template <class Message> std::string DocumentText(const CParsedMessage<Message>& message)
 {
     if (message.GetDocument() == nullptr || message.GetDocument()->getDocumentElement() == nullptr)
         return "";
@@ -114,9 +122,10 @@ TEST_F(XmlSafety, LocalFilesNamedByEntitiesAreNotRead)
     EXPECT_THAT(DocumentText(message), Not(HasSubstr(kSecret)));
     EXPECT_THAT(DocumentText(message), HasSubstr("0"));
     EXPECT_THAT(LogText(), Not(HasSubstr(kSecret)));
-    EXPECT_THAT(LogText(), HasSubstr("Warning <vesk::common::CSafeEntityResolver::resolveEntity()>: "
-                                     "External reference not loaded: file://" +
-                                     secretFile));
+    EXPECT_THAT(LogText(),
+                HasSubstr("Warning <vesk::common::CSafeEntityResolver::resolveEntity()>: "
+                          "External reference not loaded: file://" +
+                          secretFile));
 }
 
 // A response that names an external DTD is read against its own
@@ -157,9 +166,10 @@ TEST(XmlSafetyLimits, EntityExpansionBombFailsCleanly)
     EXPECT_THROW(message.ParseFixture("entity_bomb.xml"), xercesc::SAXParseException);
     EXPECT_EQ(message.GetDocument(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(ResponsePath()));
-    EXPECT_THAT(LogText(), HasSubstr("Error <vesk::common::CParserError::fatalError()>: Fatal error "
-                                     "at file: " +
-                                     ResponsePath()));
+    EXPECT_THAT(LogText(), testing::ContainsRegex(
+                               "Error <vesk::common::CParserError::fatalError\\(\\)>: Fatal "
+                               "error at file: .*/response-under-test\\.xml, line: 15, "
+                               "char: [0-9]+, Message: .*entity expansions"));
 }
 
 // The limit is on entities a response declares; character references and
@@ -168,9 +178,8 @@ TEST(XmlSafetyLimits, CharacterEntitiesAreNotLimited)
 {
     std::string xml = "<getMessagesResponse><status>0</status><headlines>";
     for (int i = 0; i < 300; ++i)
-        xml += "<headline id=\"e" + std::to_string(i) +
-               "\"><activationText>Fares &amp; fees &lt;" + std::to_string(i) +
-               "&gt; &#233;&#x20AC;&quot;&apos;</activationText></headline>";
+        xml += "<headline id=\"e" + std::to_string(i) + "\"><activationText>Fares &amp; fees &lt;" +
+               std::to_string(i) + "&gt; &#233;&#x20AC;&quot;&apos;</activationText></headline>";
     xml += "</headlines></getMessagesResponse>";
 
     CParsedMessage<CHeadlinesUpdatesRequestMessage> message;

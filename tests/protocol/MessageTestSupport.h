@@ -34,12 +34,11 @@ inline std::string LogText()
 
 // A message whose parse step runs on a response written to a file, as it
 // runs after a transfer.
-template <class Message>
-class CParsedMessage : public Message
+template <class Message> class CParsedMessage : public Message
 {
 public:
-    using Message::Message;
     using Message::GetDocument;
+    using Message::Message;
 
     int ParseText(const std::string& xml) { return ParseTextAt(ResponsePath(), xml); }
     int ParseTextAt(const std::string& path, const std::string& xml)

@@ -1,0 +1,72 @@
+#pragma once
+
+// Runs one input through a request message's parse step, exactly as a
+// response body that arrived in a file. Every failure the parse may report
+// is an exception the engine catches; anything else (a crash, a leak, a
+// sanitizer report) is a finding.
+
+#include "FuzzSandbox.h"
+#include "config/CConfiguration.h"
+#include "protocol/CXercesPlatform.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace vesk::fuzz
+{
+
+template <class Message> class CFuzzedMessage : public Message
+{
+public:
+    using Message::Message;
+    using Message::ParseFile;
+};
+
+inline std::string InputFile()
+{
+    static const std::string name =
+        std::filesystem::path(common::CConfiguration::Instance().GetMessagesFilename())
+            .parent_path()
+            .string() +
+        "/fuzz-input.xml";
+    return name;
+}
+
+inline void InitializeMessageFuzzing()
+{
+    EnterSandbox();
+    // Keeps the XML library up between inputs.
+    static const common::CXercesPlatform platform;
+    (void)InputFile();
+}
+
+template <class Message, class... Args>
+int FuzzMessage(const std::uint8_t* data, std::size_t size, Args... args)
+{
+    {
+        std::FILE* file = std::fopen(InputFile().c_str(), "wb");
+        if (file == nullptr)
+            std::abort();
+        if (size > 0)
+            std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    try
+    {
+        CFuzzedMessage<Message> message(args...);
+        message.ParseFile(InputFile());
+        // A second read of the same document gives the same answer.
+        if (message.ParseRetrieveMessage() != message.ParseRetrieveMessage())
+            std::abort();
+    }
+    catch (...)
+    {
+    }
+    if (std::filesystem::exists(InputFile()))
+        std::abort();
+    return 0;
+}
+
+} // namespace vesk::fuzz
