@@ -15,6 +15,9 @@ namespace vesk::common
 namespace
 {
 constexpr int kEmptyPageNoticeId = 159;
+// About the size of one row of the page without its text, link and images
+// folder.
+constexpr std::size_t kRowBytes = 800;
 
 // Appends the pieces in order.
 void Put(std::string& out, std::initializer_list<std::string_view> pieces)
@@ -79,6 +82,7 @@ void CHeadlineHTMLContentProvider::AddHeadlines(const CHeadlines& headlines)
         ++m_featuredCount;
     }
     const int nonFeaturedCount = static_cast<int>(headlines.size()) - m_featuredCount;
+    ReserveSections(m_featuredCount, nonFeaturedCount);
 
     int featuredAdded = 0;
     int nonFeaturedAdded = 0;
@@ -104,6 +108,15 @@ void CHeadlineHTMLContentProvider::AddHeadlines(const CHeadlines& headlines)
                                    last, isNew);
         }
     }
+}
+
+void CHeadlineHTMLContentProvider::ReserveSections(int featuredCount, int nonFeaturedCount)
+{
+    // Room for the rows without their texts and links, so that long pages
+    // are not copied again and again while they grow.
+    const std::size_t perRow = kRowBytes + 3 * m_imagesFolder.size();
+    m_featuredSection.reserve(static_cast<std::size_t>(featuredCount) * perRow);
+    m_nonFeaturedSection.reserve(static_cast<std::size_t>(nonFeaturedCount) * perRow);
 }
 
 void CHeadlineHTMLContentProvider::AddFeaturedHeadline(const std::string& text,

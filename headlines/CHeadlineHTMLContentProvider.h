@@ -29,6 +29,7 @@ public:
 
 private:
     void AddHeadlines(const CHeadlines& headlines);
+    void ReserveSections(int featuredCount, int nonFeaturedCount);
     void AddFeaturedHeadline(const std::string& text, const std::string& url, bool first, bool last,
                              bool isNew);
     void AddNonFeaturedHeadline(const std::string& text, const std::string& url, bool first,

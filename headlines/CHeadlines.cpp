@@ -146,10 +146,10 @@ void CHeadlines::Index(CHeadline* headline)
 
 void CHeadlines::Reindex()
 {
-    m_firstByID.clear();
-    m_firstByID.reserve(m_headlines.size());
-    for (const auto& headline : m_headlines)
-        Index(headline.get());
+    // The IDs are the same after a reordering; only which headline comes
+    // first may change. Walking backwards leaves the first one in place.
+    for (auto it = m_headlines.rbegin(); it != m_headlines.rend(); ++it)
+        m_firstByID[(*it)->GetID()] = it->get();
 }
 
 } // namespace vesk::common

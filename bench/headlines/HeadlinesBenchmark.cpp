@@ -72,7 +72,7 @@ CHeadlines MakeList(int n)
         h->SetExpirationText("Last chance: offer " + std::to_string(i) + " ends tonight");
         h->SetExpirationUrl("http://www.larkmoor.example/cgi-bin/offer?late=" + std::to_string(i));
         h->SetExpiredFeature("FALSE");
-        h->SetActivationNewDateTimeNow("-" + std::to_string(60 + random() % 86400));
+        h->SetActivationNewDateTimeNow(std::to_string(-static_cast<long>(60 + random() % 86400)));
         h->SetActivationOldDateTimeNow(std::to_string(random() % 2 ? 3600 : -30));
         h->SetExpirationDateTimeNow("86400");
         h->SetDeactivationDateTimeNow("172800");

@@ -46,7 +46,7 @@ CHeadlines List(const std::vector<SLook>& looks)
     for (const SLook& look : looks)
     {
         SHeadlineSpec spec;
-        spec.id = "H" + std::to_string(++n);
+        spec.id = std::string("H").append(std::to_string(++n));
         spec.activationText = look.text;
         spec.activationUrl = look.url;
         spec.featureWhenActive = look.featured;

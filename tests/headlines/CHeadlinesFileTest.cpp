@@ -496,7 +496,7 @@ TEST_F(HeadlinesFileTest, ConcurrentSaveAndLoadSeeWholeFiles)
     for (int i = 0; i < 5; ++i)
     {
         SHeadlineSpec spec;
-        spec.id = "H" + std::to_string(i);
+        spec.id = std::string("H").append(std::to_string(i));
         if (i < 3)
             three.Append(MakeHeadline(spec));
         five.Append(MakeHeadline(spec));
