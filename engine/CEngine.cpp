@@ -379,8 +379,9 @@ void CEngine::ReactToGetMessagesCode(int code)
     if (code == kGetMessagesSuccess)
     {
         m_commErrorState = false;
-        m_headlineRefreshThread.Wake();
+        // The client hears of the poll before the refresh it wakes reports.
         UpdateUserInterfaceState();
+        m_headlineRefreshThread.Wake();
         return;
     }
     LogReturned(kServiceAgentFunction, code);
@@ -536,6 +537,7 @@ void CEngine::ConfirmInstallThreadProc()
 
 void CEngine::ConfirmInstallOnce()
 {
+    bool registered = false;
     m_registerProcessState = RegisterFormSent;
     UpdateUserInterfaceState();
     try
@@ -545,7 +547,7 @@ void CEngine::ConfirmInstallOnce()
                                               configuration.GetRegisterPostData(), kFormHeaders);
         const int code = message.RetrieveMessages(true, true);
         SetHtml(std::string());
-        ReactToInstallConfirmCode(code, message);
+        registered = ReactToInstallConfirmCode(code, message);
     }
     catch (...)
     {
@@ -555,9 +557,13 @@ void CEngine::ConfirmInstallOnce()
         m_commErrorState = true;
     }
     UpdateUserInterfaceState();
+    // Woken last, so that the client sees the registered state before the
+    // first refresh reports the headlines that came with the answer.
+    if (registered)
+        m_headlineRefreshThread.Wake();
 }
 
-void CEngine::ReactToInstallConfirmCode(int code, CInstallConfirmRequestMessage& message)
+bool CEngine::ReactToInstallConfirmCode(int code, CInstallConfirmRequestMessage& message)
 {
     if (code == 0)
     {
@@ -568,8 +574,7 @@ void CEngine::ReactToInstallConfirmCode(int code, CInstallConfirmRequestMessage&
         m_registerProcessState = RegisterSucceeded;
         LaunchWelcomePage(message.GetWelcomeUrl());
         UpdateUserInterfaceState();
-        m_headlineRefreshThread.Wake();
-        return;
+        return true;
     }
     LogReturned(kConfirmThreadFunction, code);
     m_commErrorState = false;
@@ -595,6 +600,7 @@ void CEngine::ReactToInstallConfirmCode(int code, CInstallConfirmRequestMessage&
         m_registerProcessState = RegisterFailed;
         SetHtml(message.GetHtml());
     }
+    return false;
 }
 
 bool CEngine::RequestRegisterForm()

@@ -115,7 +115,8 @@ private:
     // request arrived meanwhile); false marks the run as over.
     bool TakeRepeatedConfirmation();
     void ConfirmInstallOnce();
-    void ReactToInstallConfirmCode(int code, CInstallConfirmRequestMessage& message);
+    // True when the installation is now registered.
+    bool ReactToInstallConfirmCode(int code, CInstallConfirmRequestMessage& message);
     bool RequestRegisterForm();
     std::string RequestSessionID();
     void LaunchWelcomePage(const std::string& welcomeUrl);

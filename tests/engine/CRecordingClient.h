@@ -24,6 +24,7 @@ public:
         std::string name;
         std::string page;
         std::thread::id thread;
+        std::chrono::steady_clock::time_point when;
     };
 
     void AsyncOnHeadlineChange(bool newHeadlines) override
@@ -114,7 +115,8 @@ public:
 private:
     void Record(const std::string& name)
     {
-        SEvent event{name, vesk::common::CEngine::Instance().GetHTML(), std::this_thread::get_id()};
+        SEvent event{name, vesk::common::CEngine::Instance().GetHTML(), std::this_thread::get_id(),
+                     std::chrono::steady_clock::now()};
         {
             std::lock_guard<std::mutex> guard(m_lock);
             m_events.push_back(std::move(event));
