@@ -1,0 +1,219 @@
+#include "alert-service/CAlertService.h"
+
+#include "alert-service/CCatalogueReader.h"
+#include "alert-service/CFaultApplier.h"
+#include "alert-service/CResponseWriter.h"
+#include "alert-service/CServicePages.h"
+
+#include <httplib.h>
+
+#include <sys/socket.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace vesk::service
+{
+namespace
+{
+constexpr const char* kLoopback = "127.0.0.1";
+
+CServiceClock SystemClockUnless(CServiceClock clock)
+{
+    if (clock)
+        return clock;
+    return [] { return std::time(nullptr); };
+}
+
+// A Host header fit to be written into pages and addresses.
+bool IsPlainHost(const std::string& host)
+{
+    if (host.empty() || host.size() > 255)
+        return false;
+    for (const char c : host)
+    {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                             (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' ||
+                             c == '[' || c == ']';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+void ConfigureServer(httplib::SSLServer& server)
+{
+    // Address reuse for quick restarts, but no port sharing between two
+    // services (the library's default would allow that).
+    server.set_socket_options(
+        [](int socket)
+        {
+            int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
+    server.set_keep_alive_timeout(2);
+    server.set_read_timeout(10);
+    server.set_payload_max_length(256 * 1024);
+    server.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr error)
+        {
+            std::string text = "internal error";
+            try
+            {
+                std::rethrow_exception(error);
+            }
+            catch (const std::exception& e)
+            {
+                text += std::string(": ") + e.what();
+            }
+            catch (...)
+            {
+            }
+            response.status = 500;
+            response.set_content(text + "\n", "text/plain; charset=UTF-8");
+        });
+}
+} // namespace
+
+CAlertService::CAlertService(CServiceOptions options)
+    : m_options(std::move(options)), m_clock(SystemClockUnless(m_options.clock)),
+      m_registrations(m_options.statePath),
+      m_exchanges(m_catalogue, m_registrations, m_sessions, m_clock),
+      m_pages(m_catalogue, m_registrations, m_sessions, m_clock),
+      m_admin(CAdminHandler::Parts{m_catalogue, m_registrations, m_sessions, m_faults, m_requests,
+                                   m_clock}),
+      m_stop(std::make_shared<CStopSignal>())
+{
+    for (const std::string& spec : m_options.faults)
+        m_faults.Add(CFault::Parse(spec));
+}
+
+CAlertService::~CAlertService()
+{
+    Stop();
+}
+
+void CAlertService::Start(int port)
+{
+    if (m_server)
+        throw std::runtime_error("the alert service is already running");
+    if (!m_options.cataloguePath.empty())
+        m_catalogue.Replace(CCatalogueReader::ReadFile(m_options.cataloguePath));
+    m_registrations.Load();
+    if (!m_certificate)
+        m_certificate = m_options.certificatePath.empty()
+                            ? CCertificate::Generate()
+                            : CCertificate::Load(m_options.certificatePath, m_options.keyPath);
+    if (!m_options.writeCaPath.empty())
+        m_certificate->WriteCertificatePem(m_options.writeCaPath);
+    Listen(port);
+}
+
+void CAlertService::Listen(int port)
+{
+    auto server =
+        std::make_unique<httplib::SSLServer>(m_certificate->Certificate(), m_certificate->Key());
+    if (!server->is_valid())
+        throw std::runtime_error("the TLS server cannot be set up with this certificate");
+    ConfigureServer(*server);
+    const auto handler = [this](const httplib::Request& in, httplib::Response& out)
+    {
+        const CServiceRequest request = CServiceRequest::Make(
+            in.method, in.target, in.body, in.get_header_value("Host"),
+            in.get_header_value("User-Agent"), in.get_header_value("Content-Type"));
+        CResponseWriter::Write(Route(request), out, m_stop);
+    };
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+    const int bound = port == 0 ? server->bind_to_any_port(kLoopback)
+                                : (server->bind_to_port(kLoopback, port) ? port : -1);
+    if (bound <= 0)
+        throw std::runtime_error("cannot listen on " + std::string(kLoopback) + ":" +
+                                 std::to_string(port));
+    m_stop->Reset();
+    m_port = bound;
+    m_server = std::move(server);
+    m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
+    // Stop only works on a server that has entered its accept loop.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_server->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void CAlertService::Stop()
+{
+    if (!m_server)
+        return;
+    m_stop->Raise();
+    m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_server.reset();
+}
+
+std::string CAlertService::BaseUrl() const
+{
+    return "https://" + std::string(kLoopback) + ":" + std::to_string(m_port);
+}
+
+std::string CAlertService::CertificatePem() const
+{
+    return m_certificate ? m_certificate->CertificatePem() : std::string();
+}
+
+CServiceResponse CAlertService::Route(const CServiceRequest& request)
+{
+    if (request.IsAdmin())
+        return m_admin.Handle(request);
+    m_requests.Add(request);
+    const std::string base = BaseFor(request);
+    const std::optional<CFault> fault = m_faults.Take(request.action);
+    if (fault)
+    {
+        if (std::optional<CServiceResponse> answer = Fault(request, *fault, base))
+            return std::move(*answer);
+    }
+    CServiceResponse response = Dispatch(request, base);
+    if (fault)
+        CFaultApplier::Spoil(*fault, response);
+    return response;
+}
+
+std::optional<CServiceResponse> CAlertService::Fault(const CServiceRequest& request,
+                                                     const CFault& fault, const std::string& base)
+{
+    if (std::optional<CServiceResponse> answer = CFaultApplier::Preempt(fault, base))
+        return answer;
+    if (fault.mode != EFaultMode::Maintenance && fault.mode != EFaultMode::StatusValue)
+        return std::nullopt;
+    const int status =
+        fault.mode == EFaultMode::Maintenance ? CExchangeHandler::kStatusMaintenance : fault.value;
+    if (std::optional<CServiceResponse> answer = m_exchanges.StatusOnly(request, status))
+        return answer;
+    if (fault.mode == EFaultMode::Maintenance)
+        return CPageHandler::Maintenance();
+    return std::nullopt;
+}
+
+CServiceResponse CAlertService::Dispatch(const CServiceRequest& request, const std::string& base)
+{
+    if (request.path == CServiceRequest::kServicePath ||
+        request.path == CServiceRequest::kConfirmPath)
+    {
+        if (std::optional<CServiceResponse> answer = m_exchanges.Handle(request, base))
+            return std::move(*answer);
+        return CServiceResponse::Text(400, "unknown action \"" + request.action + "\"\n");
+    }
+    if (std::optional<CServiceResponse> answer = m_pages.Handle(request, base))
+        return std::move(*answer);
+    return CServiceResponse::Html(404, CServicePages::NotFound());
+}
+
+std::string CAlertService::BaseFor(const CServiceRequest& request) const
+{
+    if (IsPlainHost(request.host))
+        return "https://" + request.host;
+    return BaseUrl();
+}
+
+} // namespace vesk::service

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "alert-service/CAdminHandler.h"
+#include "alert-service/CCatalogue.h"
+#include "alert-service/CCertificate.h"
+#include "alert-service/CExchangeHandler.h"
+#include "alert-service/CFaultInjector.h"
+#include "alert-service/CPageHandler.h"
+#include "alert-service/CRegistrationStore.h"
+#include "alert-service/CRequestLog.h"
+#include "alert-service/CServiceOptions.h"
+#include "alert-service/CSessionTable.h"
+#include "alert-service/CStopSignal.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace httplib
+{
+class SSLServer;
+}
+
+namespace vesk::service
+{
+
+// The reference alert service: HTTPS on a loopback port, speaking the
+// client's protocol (service address /vesk/service, sign-up form target
+// /vesk/confirm, registration pages /vesk/register) plus an administration
+// interface under /admin/ for fault injection, live headlines and the
+// request log.
+class CAlertService
+{
+public:
+    // Throws std::invalid_argument for a fault in the options that cannot
+    // be read.
+    explicit CAlertService(CServiceOptions options = {});
+    ~CAlertService();
+    CAlertService(const CAlertService&) = delete;
+    CAlertService& operator=(const CAlertService&) = delete;
+
+    // Reads the catalogue and the state file, loads or generates the
+    // certificate (writing the CA file when asked) and serves on
+    // 127.0.0.1:port, port 0 letting the system choose a free one. Throws
+    // std::runtime_error when any of it fails or the service already runs.
+    void Start(int port = 0);
+    // Ends every open exchange (stalled and trickled bodies included) and
+    // stops serving; the service can be started again.
+    void Stop();
+    bool IsRunning() const { return m_server != nullptr; }
+
+    int Port() const { return m_port; }
+    std::string BaseUrl() const; // "https://127.0.0.1:PORT"
+    std::string CertificatePem() const;
+
+    CCatalogue& Catalogue() { return m_catalogue; }
+    CFaultInjector& Faults() { return m_faults; }
+    CRegistrationStore& Registrations() { return m_registrations; }
+    CRequestLog& Requests() { return m_requests; }
+
+private:
+    CServiceResponse Route(const CServiceRequest& request);
+    std::optional<CServiceResponse> Fault(const CServiceRequest& request, const CFault& fault,
+                                          const std::string& base);
+    CServiceResponse Dispatch(const CServiceRequest& request, const std::string& base);
+    std::string BaseFor(const CServiceRequest& request) const;
+    void Listen(int port);
+
+    CServiceOptions m_options;
+    CServiceClock m_clock;
+    CCatalogue m_catalogue;
+    CRegistrationStore m_registrations;
+    CSessionTable m_sessions;
+    CFaultInjector m_faults;
+    CRequestLog m_requests;
+    CExchangeHandler m_exchanges;
+    CPageHandler m_pages;
+    CAdminHandler m_admin;
+    std::optional<CCertificate> m_certificate;
+    std::shared_ptr<CStopSignal> m_stop;
+    std::unique_ptr<httplib::SSLServer> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+} // namespace vesk::service

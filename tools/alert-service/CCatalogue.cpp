@@ -1,0 +1,77 @@
+#include "alert-service/CCatalogue.h"
+
+#include <algorithm>
+
+namespace vesk::service
+{
+
+void CCatalogue::Replace(std::vector<CHeadlineEntry> entries)
+{
+    std::lock_guard lock(m_mutex);
+    m_entries = std::move(entries);
+}
+
+void CCatalogue::Push(std::vector<CHeadlineEntry> entries, std::time_t now)
+{
+    std::lock_guard lock(m_mutex);
+    for (CHeadlineEntry& entry : entries)
+    {
+        std::erase_if(m_pushed, [&](const CScheduledHeadline& pushed)
+                      { return pushed.entry.id == entry.id; });
+        m_pushed.push_back(CScheduledHeadline{std::move(entry), now});
+    }
+}
+
+void CCatalogue::ClearPushed()
+{
+    std::lock_guard lock(m_mutex);
+    m_pushed.clear();
+}
+
+std::vector<CScheduledHeadline> CCatalogue::Due(std::time_t anchor, std::time_t now) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<CScheduledHeadline> due;
+    for (const CHeadlineEntry& entry : m_entries)
+    {
+        CScheduledHeadline scheduled{entry, anchor};
+        if (scheduled.At(entry.deactivation) > now && !IsPushedLocked(entry.id))
+            due.push_back(std::move(scheduled));
+    }
+    for (const CScheduledHeadline& pushed : m_pushed)
+    {
+        if (pushed.At(pushed.entry.deactivation) > now)
+            due.push_back(pushed);
+    }
+    return due;
+}
+
+std::optional<CHeadlineEntry> CCatalogue::Find(const std::string& id) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const CScheduledHeadline& pushed : m_pushed)
+    {
+        if (pushed.entry.id == id)
+            return pushed.entry;
+    }
+    for (const CHeadlineEntry& entry : m_entries)
+    {
+        if (entry.id == id)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+size_t CCatalogue::Size() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_entries.size() + m_pushed.size();
+}
+
+bool CCatalogue::IsPushedLocked(const std::string& id) const
+{
+    return std::any_of(m_pushed.begin(), m_pushed.end(),
+                       [&](const CScheduledHeadline& pushed) { return pushed.entry.id == id; });
+}
+
+} // namespace vesk::service

@@ -1,0 +1,185 @@
+#include "alert-service/CCommandLine.h"
+
+#include "alert-service/CFault.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+namespace vesk::service
+{
+namespace
+{
+const std::set<std::string> kCommands = {"push",     "fault",     "faults",       "reset",
+                                         "requests", "headlines", "registrations"};
+
+int PortNumber(const std::string& text)
+{
+    size_t used = 0;
+    int port = -1;
+    try
+    {
+        port = std::stoi(text, &used);
+    }
+    catch (const std::exception&)
+    {
+        used = 0;
+    }
+    if (used != text.size() || port < 0 || port > 65535)
+        throw std::invalid_argument("--port needs a number from 0 to 65535, not \"" + text + "\"");
+    return port;
+}
+
+std::string ReadPortFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string port;
+    if (!(in >> port))
+        throw std::invalid_argument(path + ": no port number in it");
+    PortNumber(port);
+    return "https://127.0.0.1:" + port;
+}
+
+class CArguments
+{
+public:
+    explicit CArguments(const std::vector<std::string>& list) : m_list(list) {}
+
+    bool Done() const { return m_next >= m_list.size(); }
+    const std::string& Next() { return m_list[m_next++]; }
+    const std::string& ValueOf(const std::string& option)
+    {
+        if (Done())
+            throw std::invalid_argument(option + " needs a value");
+        return Next();
+    }
+
+private:
+    const std::vector<std::string>& m_list;
+    size_t m_next = 0;
+};
+
+bool ReadServeOption(const std::string& option, CArguments& args, CCommandLine& line)
+{
+    CServiceOptions& o = line.options;
+    if (option == "--port")
+        line.port = PortNumber(args.ValueOf(option));
+    else if (option == "--port-file")
+        line.portFile = args.ValueOf(option);
+    else if (option == "--cert")
+        o.certificatePath = args.ValueOf(option);
+    else if (option == "--key")
+        o.keyPath = args.ValueOf(option);
+    else if (option == "--write-ca")
+        o.writeCaPath = args.ValueOf(option);
+    else if (option == "--catalogue")
+        o.cataloguePath = args.ValueOf(option);
+    else if (option == "--no-catalogue")
+        o.cataloguePath.clear();
+    else if (option == "--state")
+        o.statePath = args.ValueOf(option);
+    else if (option == "--fault")
+    {
+        o.faults.push_back(args.ValueOf(option));
+        CFault::Parse(o.faults.back());
+    }
+    else
+        return false;
+    return true;
+}
+
+CCommandLine ParseServe(CArguments& args)
+{
+    CCommandLine line;
+    line.options.cataloguePath = CCommandLine::DefaultCatalogue();
+    while (!args.Done())
+    {
+        const std::string& option = args.Next();
+        if (option == "--help" || option == "-h")
+            line.mode = CCommandLine::EMode::Help;
+        else if (!ReadServeOption(option, args, line))
+            throw std::invalid_argument("unknown option \"" + option + "\"");
+    }
+    if (!line.options.keyPath.empty() && line.options.certificatePath.empty())
+        throw std::invalid_argument("--key needs --cert");
+    return line;
+}
+
+CCommandLine ParseAdmin(CArguments& args)
+{
+    CCommandLine line;
+    line.mode = CCommandLine::EMode::Admin;
+    std::vector<std::string> words;
+    while (!args.Done())
+    {
+        const std::string& word = args.Next();
+        if (word == "--url")
+            line.url = args.ValueOf(word);
+        else if (word == "--port-file")
+            line.url = ReadPortFile(args.ValueOf(word));
+        else if (word == "--ca")
+            line.caPath = args.ValueOf(word);
+        else if (word.rfind("--", 0) == 0)
+            throw std::invalid_argument("unknown admin option \"" + word + "\"");
+        else
+            words.push_back(word);
+    }
+    if (line.url.empty())
+        throw std::invalid_argument("admin needs --url or --port-file");
+    if (words.empty() || words.size() > 2 || kCommands.count(words[0]) == 0)
+        throw std::invalid_argument("admin needs one command: push, fault, faults, reset, "
+                                    "requests, headlines or registrations");
+    line.command = words[0];
+    line.argument = words.size() == 2 ? words[1] : "";
+    if ((line.command == "push" || line.command == "fault") && line.argument.empty())
+        throw std::invalid_argument(line.command + " needs an argument");
+    if (line.command == "fault")
+        CFault::Parse(line.argument);
+    return line;
+}
+} // namespace
+
+CCommandLine CCommandLine::Parse(const std::vector<std::string>& arguments)
+{
+    CArguments args(arguments);
+    if (!arguments.empty() && arguments.front() == "admin")
+    {
+        args.Next();
+        return ParseAdmin(args);
+    }
+    return ParseServe(args);
+}
+
+std::string CCommandLine::DefaultCatalogue()
+{
+    const std::string path = VESK_ALERT_SERVICE_DEMO_CATALOGUE;
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored) ? path : std::string();
+}
+
+std::string CCommandLine::Usage()
+{
+    return "usage: vesk-alert-service [options]\n"
+           "  --port N           port on 127.0.0.1 (0, the default, picks a free one)\n"
+           "  --port-file PATH   write the chosen port to PATH\n"
+           "  --cert PEM         certificate to serve (default: generate a self-signed one)\n"
+           "  --key PEM          its private key (default: read from the --cert file)\n"
+           "  --write-ca PATH    write the certificate PEM for clients to trust\n"
+           "  --catalogue PATH   headline catalogue (default: the demo catalogue)\n"
+           "  --no-catalogue     serve no catalogue headlines\n"
+           "  --state PATH       keep registrations in this file\n"
+           "  --fault SPEC       inject a fault, e.g. \"mode=maintenance&action=getMessages\"\n"
+           "                     (repeatable)\n"
+           "       vesk-alert-service admin (--url URL | --port-file PATH) [--ca PEM] COMMAND "
+           "[ARG]\n"
+           "  push FILE|-        add the headlines of a catalogue text, live\n"
+           "  fault SPEC         inject a fault;  faults  lists them\n"
+           "  reset [all]        clear faults and the request log (all: also pushed\n"
+           "                     headlines and registrations)\n"
+           "  requests [values]  the request log\n"
+           "  headlines [ID]     today's schedule (of one installation)\n"
+           "  registrations      the enrolled installations\n";
+}
+
+} // namespace vesk::service

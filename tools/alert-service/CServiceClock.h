@@ -1,0 +1,12 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+
+namespace vesk::service
+{
+
+// Where the service reads the time; tests substitute their own.
+using CServiceClock = std::function<std::time_t()>;
+
+} // namespace vesk::service

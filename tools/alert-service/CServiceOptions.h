@@ -1,0 +1,23 @@
+#pragma once
+
+#include "alert-service/CServiceClock.h"
+
+#include <string>
+#include <vector>
+
+namespace vesk::service
+{
+
+// How a CAlertService is set up; every path may be empty.
+struct CServiceOptions
+{
+    std::string cataloguePath;       // "": no catalogue headlines (pushes still work)
+    std::string statePath;           // "": registrations are kept in memory only
+    std::string certificatePath;     // "": a self-signed certificate is generated
+    std::string keyPath;             // "": the key is read from the certificate file
+    std::string writeCaPath;         // the certificate PEM is written here for clients
+    std::vector<std::string> faults; // faults in force from the start (CFault syntax)
+    CServiceClock clock;             // empty: the system clock
+};
+
+} // namespace vesk::service
