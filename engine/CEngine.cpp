@@ -705,7 +705,7 @@ std::string CEngine::GetInternetRequestURLWithSessionID(CInternetRequest::type t
                                                         const std::string& url)
 {
     if (type == CInternetRequest::HEADLINE_LINK && !url.empty() &&
-        !CInternetAddress(url).HasQueryString())
+        CInternetAddress(url).GetQueryString().empty())
         return url;
     const std::string id = RequestSessionID();
     if (id.empty())

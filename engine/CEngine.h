@@ -4,6 +4,7 @@
 #include "engine/CWorkerThread.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "protocol/CInternetRequest.h"
+#include "protocol/CXercesPlatform.h"
 
 #include <atomic>
 #include <cstdint>
@@ -121,6 +122,10 @@ private:
     std::string RequestSessionID();
     void LaunchWelcomePage(const std::string& welcomeUrl);
 
+    // Keeps the XML library initialised while the engine lives: a parser
+    // exception that leaves an exchange outlives the exchange's own hold on
+    // the library and must still be destroyable in the engine's handlers.
+    CXercesPlatform m_xmlPlatform;
     CWorkerThread m_serviceAgentThread;
     CWorkerThread m_headlineRefreshThread;
     CWorkerThread m_confirmInstallThread;

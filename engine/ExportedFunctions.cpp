@@ -2,25 +2,45 @@
 
 #include "config/CConfiguration.h"
 #include "protocol/CUnregisterRequestMessage.h"
+#include "protocol/CXercesPlatform.h"
 
 #include <cstring>
 
 using vesk::common::CConfiguration;
 using vesk::common::CUnregisterRequestMessage;
+using vesk::common::CXercesPlatform;
 
-extern "C" int UnRegister(void)
+namespace
 {
-    int code = 0;
+// The unregister exchange's code; 0 when it failed.
+int TellTheService()
+{
     try
     {
-        CUnregisterRequestMessage message;
-        code = message.RetrieveMessages(true, true);
+        // Held beyond the handler below: a parser exception from the
+        // exchange must be destroyed while the XML library is still up.
+        const CXercesPlatform xml;
+        try
+        {
+            CUnregisterRequestMessage message;
+            return message.RetrieveMessages(true, true);
+        }
+        catch (...)
+        {
+            // A failed exchange is left in the log by the parts involved;
+            // the data is removed all the same.
+        }
     }
     catch (...)
     {
-        // A failed exchange is left in the log by the parts involved; the
-        // data is removed all the same.
     }
+    return 0;
+}
+} // namespace
+
+extern "C" int UnRegister(void)
+{
+    const int code = TellTheService();
     try
     {
         CUnregisterRequestMessage cleanUp;

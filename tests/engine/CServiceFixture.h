@@ -76,6 +76,16 @@ protected:
         return count;
     }
 
+    // How many sign-up forms were posted to the form's target.
+    std::size_t Confirmations() const
+    {
+        std::istringstream lines(m_service->Requests().Render(true, 500));
+        std::size_t count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.rfind("POST\t/vesk/confirm\t", 0) == 0 ? 1 : 0;
+        return count;
+    }
+
     std::string RequestLog() const { return m_service->Requests().Render(true, 500); }
 
     static vesk::service::CSignUpForm Customer()

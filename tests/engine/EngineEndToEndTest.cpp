@@ -90,7 +90,7 @@ TEST_F(EngineEndToEndTest, EnrollReceiveShowRestartAndUnregister)
                                                  {"lastName", "Lovelace"},
                                                  {"email", "ada@example.org"},
                                                  {"homeAirport", "bos"},
-                                                 {"flyerNumber", "12345"},
+                                                 {"flyerNumber", "123456789"},
                                                  {"consent", "yes"}});
     ASSERT_EQ(submission.resource, "/vesk/confirm");
     ASSERT_THAT(submission.body, HasSubstr("os="));
@@ -99,7 +99,11 @@ TEST_F(EngineEndToEndTest, EnrollReceiveShowRestartAndUnregister)
     // headlines that came with the answer.
     std::size_t mark = m_client.Count();
     Engine().ConfirmInstallation(submission.resource, submission.body, "");
-    ASSERT_TRUE(m_client.WaitFor("HeadlineChange(new)"));
+    ASSERT_TRUE(m_client.WaitFor("HeadlineChange(new)", 1, 5s))
+        << testing::PrintToString(m_client.NamesFrom(mark)) << "\n"
+        << submission.body << "\n"
+        << RequestLog() << "\n"
+        << ReadLog();
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(m_client.NamesFrom(mark), (Names{"RegisterFormSent", "RegisterSucceed", "Normal",
                                                "NewMessage", "HeadlineChange(new)"}));

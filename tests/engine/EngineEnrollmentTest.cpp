@@ -79,8 +79,8 @@ TEST_F(EngineEnrollmentTest, FormRequestAnswersOtherThanSuccessShowTheServersPag
         bool maintenance;
     };
     const SCase cases[] = {
-        {"mode=Maintenance&action=installForm", 601, true},
-        {"mode=StatusValue&value=3&action=installForm", 603, false},
+        {"mode=maintenance&action=installForm", 601, true},
+        {"mode=status-value&value=3&action=installForm", 603, false},
     };
     std::size_t round = 0;
     for (const SCase& c : cases)
@@ -89,19 +89,21 @@ TEST_F(EngineEnrollmentTest, FormRequestAnswersOtherThanSuccessShowTheServersPag
         m_service->Faults().Clear();
         Fault(c.fault);
         const std::size_t before = m_client.Count();
+        const std::size_t logged = ReadLog().size();
         if (before == 0)
             Engine().StartEngine(&m_client);
         else
             Engine().PollServer();
         ASSERT_TRUE(m_client.WaitFor("RegisterFail", ++round));
-        EXPECT_EQ(m_client.NamesFrom(before),
-                  before == 0 ? Names{"RequestRegisterForm", "RequestRegisterForm", "RegisterFail"}
-                              : Names{"RequestRegisterForm", "RegisterFail"});
+        const Names expected =
+            before == 0 ? Names{"RequestRegisterForm", "RequestRegisterForm", "RegisterFail"}
+                        : Names{"RequestRegisterForm", "RegisterFail"};
+        EXPECT_EQ(m_client.NamesFrom(before), expected);
         const std::string page = m_client.Events().back().page;
         EXPECT_THAT(page, HasSubstr("<html"));
         EXPECT_NE(page, Page(CEngine::RegisterFailed));
         EXPECT_FALSE(CEngineTestPeer::IsCommError());
-        const std::string log = ReadLog();
+        const std::string log = ReadLog().substr(logged);
         EXPECT_THAT(log, HasSubstr("Error <vesk::common::CEngine::RequestRegisterForm()>: "
                                    "RequestMessage.RetrieveMessages() returned " +
                                    std::to_string(c.code) + "\n"));
@@ -118,8 +120,8 @@ TEST_F(EngineEnrollmentTest, FormRequestAnswersOtherThanSuccessShowTheServersPag
 TEST_F(EngineEnrollmentTest, FormRequestFailuresShowTheRetryPage)
 {
     for (const char* fault :
-         {"mode=HttpStatus&code=503&action=installForm", "mode=MalformedXml&action=installForm",
-          "mode=TruncatedBody&action=installForm"})
+         {"mode=http-status&code=503&action=installForm", "mode=malformed-xml&action=installForm",
+          "mode=truncated-body&action=installForm"})
     {
         SCOPED_TRACE(fault);
         m_service->Faults().Clear();
@@ -207,10 +209,10 @@ TEST_F(EngineEnrollmentTest, ConfirmationAnswersOtherThanSuccessFail)
         bool emptyPage;
     };
     const SCase cases[] = {
-        {"mode=Maintenance&action=installConfirm&times=1", 501, false},
+        {"mode=maintenance&action=installConfirm&times=1", 501, false},
         // A refusal without a form to correct.
-        {"mode=StatusValue&value=2&action=installConfirm&times=1", 502, true},
-        {"mode=StatusValue&value=7&action=installConfirm&times=1", 507, false},
+        {"mode=status-value&value=2&action=installConfirm&times=1", 502, true},
+        {"mode=status-value&value=7&action=installConfirm&times=1", 507, false},
     };
     StartAndWaitFor("RegisterFormReady");
     for (const SCase& c : cases)
@@ -236,7 +238,7 @@ TEST_F(EngineEnrollmentTest, ConfirmationAnswersOtherThanSuccessFail)
 TEST_F(EngineEnrollmentTest, AFailedConfirmationIsSentAgainByTheNextPoll)
 {
     StartAndWaitFor("RegisterFormReady");
-    Fault("mode=HttpStatus&code=500&action=installConfirm&times=1");
+    Fault("mode=http-status&code=500&action=installConfirm&times=1");
     SubmitAndWait(ValidFormBody(), 2);
     EXPECT_EQ(m_client.NamesFrom(m_mark), (Names{"RegisterFormSent", "ConfirmInstallCommError"}));
     EXPECT_EQ(Engine().GetHTML(), Page(CEngine::ConfirmInstallCommError));
@@ -257,7 +259,7 @@ TEST_F(EngineEnrollmentTest, AFailedConfirmationIsSentAgainByTheNextPoll)
 TEST_F(EngineEnrollmentTest, AnEmptySubmissionSendsTheStoredFormAgain)
 {
     StartAndWaitFor("RegisterFormReady");
-    Fault("mode=TruncatedBody&action=installConfirm&times=1");
+    Fault("mode=truncated-body&action=installConfirm&times=1");
     SubmitAndWait(ValidFormBody(), 2);
     ASSERT_EQ(m_client.Names().back(), "ConfirmInstallCommError");
     SubmitAndWait("", 3);
@@ -272,7 +274,7 @@ TEST_F(EngineEnrollmentTest, AnEmptySubmissionSendsTheStoredFormAgain)
 TEST_F(EngineEnrollmentTest, WithoutASessionTheInstallationRegistersButNoWelcomePageOpens)
 {
     StartAndWaitFor("RegisterFormReady");
-    Fault("mode=HttpStatus&code=500&action=createSession&times=1");
+    Fault("mode=http-status&code=500&action=createSession&times=1");
     SubmitAndWait(ValidFormBody(), 3);
     EXPECT_EQ(m_client.NamesFrom(m_mark)[1], "RegisterSucceed");
     EXPECT_TRUE(CEngineTestPeer::IsRegistered());
@@ -288,10 +290,10 @@ TEST_F(EngineEnrollmentTest, ASubmissionDuringARunningConfirmationRunsOnceAfterI
     StartAndWaitFor("RegisterFormReady");
     // The first (rejected) answer trickles in slowly; meanwhile the corrected
     // form is submitted.
-    Fault("mode=SlowBody&chunk=256&intervalMs=40&action=installConfirm&times=1");
+    Fault("mode=slow-body&chunk=256&interval-ms=40&action=installConfirm&times=1");
     m_mark = m_client.Count();
     Engine().ConfirmInstallation(kConfirmPath, "firstName=&email=x", "");
-    ASSERT_TRUE(m_client.WaitFor("RegisterFormSent"));
+    ASSERT_TRUE(Eventually([&] { return Confirmations() == 1; }));
     Engine().ConfirmInstallation(kConfirmPath, ValidFormBody(), "");
     Engine().ConfirmInstallation(kConfirmPath, ValidFormBody(), "");
     ASSERT_TRUE(m_client.WaitFor("RegisterSucceed"));
@@ -304,6 +306,7 @@ TEST_F(EngineEnrollmentTest, ASubmissionDuringARunningConfirmationRunsOnceAfterI
         Names(names.begin(), names.begin() + 4),
         (Names{"RegisterFormSent", "RegisterFormReady", "RegisterFormSent", "RegisterSucceed"}));
     EXPECT_EQ(std::count(names.begin(), names.end(), "RegisterFormSent"), 2);
+    EXPECT_EQ(Confirmations(), 2u);
     EXPECT_THAT(ReadLog(), HasSubstr("Note <vesk::common::CEngine::ConfirmInstallThreadProc()>: "
                                      "Install confirmation already running; it runs once more "
                                      "when done.\n"));
@@ -312,7 +315,7 @@ TEST_F(EngineEnrollmentTest, ASubmissionDuringARunningConfirmationRunsOnceAfterI
 TEST_F(EngineEnrollmentTest, StopEngineReturnsPromptlyWhileAConfirmationHangs)
 {
     StartAndWaitFor("RegisterFormReady");
-    Fault("mode=StalledBody&stallMs=60000&action=installConfirm");
+    Fault("mode=stalled-body&ms=60000&action=installConfirm");
     Engine().ConfirmInstallation("/vesk/confirm", ValidFormBody(), "");
     ASSERT_TRUE(m_client.WaitFor("RegisterFormSent"));
     std::this_thread::sleep_for(300ms);
@@ -353,7 +356,7 @@ TEST_F(EngineEnrollmentTest, SessionLinksAndPlainLinks)
                 testing::MatchesRegex("https://h\\.example/p\\?a=1&disc=[^&]+"));
     EXPECT_EQ(Requests("createSession"), 2u);
 
-    Fault("mode=Maintenance&action=createSession&times=1");
+    Fault("mode=maintenance&action=createSession&times=1");
     EXPECT_EQ(
         Engine().GetInternetRequestURLWithSessionID(CInternetRequest::UPDATE_REGISTRATION, ""), "");
     EXPECT_THAT(ReadLog(), HasSubstr("Error <vesk::common::CEngine::RequestSessionID()>: "

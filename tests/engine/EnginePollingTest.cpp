@@ -77,7 +77,7 @@ TEST_F(EnginePollingTest, ALongPollIsFollowedByOneCollapsedWakeAndTheAnchoredSch
     const auto pollThread = m_client.Events()[2].thread; // the first poll's callback
 
     // The next regular poll hangs for 3 s; meanwhile "Connect Now" five times.
-    Fault("mode=StalledBody&stallMs=3000&action=getMessages&times=1");
+    Fault("mode=stalled-body&ms=3000&action=getMessages&times=1");
     const std::size_t before = Requests("getMessages");
     ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == before + 1; }, 10s));
     std::this_thread::sleep_for(500ms);
@@ -117,7 +117,7 @@ TEST_F(EnginePollingTest, StopEngineReturnsPromptlyWhileATransferHangs)
     const std::string headlines =
         CTestEnvironment::ReadFile(CConfiguration::Instance().GetHeadlinesFilename());
 
-    Fault("mode=StalledBody&stallMs=60000&action=getMessages");
+    Fault("mode=stalled-body&ms=60000&action=getMessages");
     const std::size_t before = Requests("getMessages");
     Engine().PollServer();
     ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == before + 1; }));
@@ -152,16 +152,17 @@ TEST_F(EnginePollingTest, FaultyAnswersKeepTheEngineRunningAndLoseNoHeadline)
         const char* logLine; // expected in the log after the poll
     };
     const SCase cases[] = {
-        {"mode=Maintenance", "NewMessage", "Server in maintenance mode. Waiting for next poll"},
-        {"mode=StatusValue&value=4", "NewMessage", "Server in maintenance mode"},
-        {"mode=StatusValue&value=2", "CommError", "RequestMessage.RetrieveMessages() returned 202"},
-        {"mode=WrongRoot", "CommError", "RequestMessage.RetrieveMessages() returned 4"},
-        {"mode=MalformedXml", "CommError", "failed while polling server."},
-        {"mode=TruncatedBody", "CommError", "failed while polling server."},
-        {"mode=HttpStatus&code=500", "CommError", "HTTP Status Message: "},
-        {"mode=Redirect&code=302&location=https://elsewhere.example/", "CommError",
+        {"mode=maintenance", "NewMessage", "Server in maintenance mode. Waiting for next poll"},
+        {"mode=status-value&value=4", "NewMessage", "Server in maintenance mode"},
+        {"mode=status-value&value=2", "CommError",
+         "RequestMessage.RetrieveMessages() returned 202"},
+        {"mode=wrong-root", "CommError", "RequestMessage.RetrieveMessages() returned 4"},
+        {"mode=malformed-xml", "CommError", "failed while polling server."},
+        {"mode=truncated-body", "CommError", "failed while polling server."},
+        {"mode=http-status&code=500", "CommError", "HTTP Status Message: "},
+        {"mode=redirect&code=302&location=https://elsewhere.example/", "CommError",
          "failed while polling server."},
-        {"mode=EmptyBody", "NewMessage", nullptr},
+        {"mode=empty-body", "NewMessage", nullptr},
     };
     Push("F1", "Survives every fault");
     StartAndSettle();
@@ -178,9 +179,12 @@ TEST_F(EnginePollingTest, FaultyAnswersKeepTheEngineRunningAndLoseNoHeadline)
         const Names names = PollOnce(refreshes ? 2 : 1);
         // A successful or maintenance answer also wakes the refresh, which
         // finds nothing changed.
-        EXPECT_EQ(names, refreshes ? Names{c.state, c.state} : Names{c.state});
+        const Names expected = refreshes ? Names{c.state, c.state} : Names{c.state};
+        EXPECT_EQ(names, expected);
         if (c.logLine != nullptr)
+        {
             EXPECT_THAT(ReadLog(), HasSubstr(c.logLine));
+        }
         EXPECT_EQ(Engine().GetHTML(), page);
         EXPECT_EQ(CTestEnvironment::ReadFile(headlinesFile), stored);
 

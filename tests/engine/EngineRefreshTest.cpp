@@ -149,7 +149,7 @@ TEST_F(EngineRefreshTest, AFailedRefreshShowsTheHeadlineErrorUntilOneSucceeds)
                                      "CEngine::HeadlineRefreshThreadProc() failed while "
                                      "refreshing headlines.\n"));
     // It takes precedence over the communication error.
-    Fault("mode=HttpStatus&code=500&action=getMessages&times=1");
+    Fault("mode=http-status&code=500&action=getMessages&times=1");
     Engine().PollServer();
     ASSERT_TRUE(m_client.WaitForCount(m_mark + 1));
     EXPECT_EQ(m_client.NamesFrom(m_mark), (Names{"HeadlineError"}));
