@@ -167,13 +167,14 @@ TEST_F(EnginePollingTest, FaultyAnswersKeepTheEngineRunningAndLoseNoHeadline)
     Push("F1", "Survives every fault");
     StartAndSettle();
     const std::string headlinesFile = CConfiguration::Instance().GetHeadlinesFilename();
-    const std::string stored = CTestEnvironment::ReadFile(headlinesFile);
     const std::string page = Engine().GetHTML();
     ASSERT_THAT(page, HasSubstr("Survives every fault"));
 
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.fault);
+        // Every good poll rewrites the file (its times are taken on arrival).
+        const std::string stored = CTestEnvironment::ReadFile(headlinesFile);
         Fault(std::string(c.fault) + "&action=getMessages&times=1");
         const bool refreshes = std::string(c.state) != "CommError";
         const Names names = PollOnce(refreshes ? 2 : 1);
