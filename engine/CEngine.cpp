@@ -111,9 +111,11 @@ void CEngine::StartEngine(IClient* client)
         client->AsyncOnHeadlineChange(hasNew);
         SetClient(client);
         m_newMessageState = hasNew;
+        // The start's state goes out before the first poll can report its
+        // own, so a failed first poll is never covered by a stale "normal".
+        UpdateUserInterfaceState();
         StartThreads();
         m_started = true;
-        UpdateUserInterfaceState();
     }
     else
     {
