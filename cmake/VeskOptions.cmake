@@ -15,6 +15,12 @@ elseif(NOT VESK_SANITIZE STREQUAL "")
   message(FATAL_ERROR "VESK_SANITIZE must be empty, address or thread")
 endif()
 
+# GCC 12 reports false "restrict" overlaps inside std::string's operator+ at
+# -O2 and above.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-restrict)
+endif()
+
 # GCC's flow analysis reports false "maybe uninitialized" warnings inside the
 # standard library (<regex>, <functional>) when sanitizers instrument it.
 if(NOT VESK_SANITIZE STREQUAL "" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

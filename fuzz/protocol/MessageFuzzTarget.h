@@ -14,6 +14,19 @@
 #include <memory>
 #include <string>
 
+// Leaks of the XML library itself (3.2.4): the content-model nodes of a
+// malformed element declaration, and a few bytes of every document that
+// names an external DTD. Fuzzing is about this program's memory. The first
+// is only recognised with full stacks: run libFuzzer with leak detection
+// under ASAN_OPTIONS=fast_unwind_on_malloc=0 (slow), or with -detect_leaks=0
+// and replay the corpus that way afterwards.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:xercesc_3_2::DTDScanner::scanChildren\n"
+           "leak:xercesc_3_2::XMLScanner::scanProlog\n"
+           "leak:xercesc_3_2::IGXMLScanner::scanDocTypeDecl\n";
+}
+
 namespace vesk::fuzz
 {
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -134,9 +135,12 @@ TEST_F(LogRecordTest, LongMessageIsNotCut)
 TEST_F(CLogTest, RealClockStampIsTheTimeOfTheWrite)
 {
     ScopedEnv utc("TZ", "UTC");
-    const std::time_t before = std::time(nullptr);
+    // time() reads a coarse clock that may lag the precise one by a tick.
+    const auto now = []
+    { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); };
+    const std::time_t before = now();
     CVeskLogger("vesk::common::X::Y", SeverityWarning).LogEvent("%d", 7);
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = now();
 
     const auto lines = ReadLines(LogFile());
     ASSERT_EQ(lines.size(), 1u);

@@ -23,13 +23,13 @@ using vesk::test::BaseTime;
 using vesk::test::CTestClock;
 using vesk::test::CTestEnvironment;
 using vesk::test::MakeHeadline;
-using vesk::test::SHeadlineSpec;
+using vesk::test::SHeadlineFields;
 
-// Writes the headlines file with one headline per spec, in order.
-void WriteHeadlinesFile(const std::vector<SHeadlineSpec>& specs)
+// Writes the headlines file with one headline per entry, in order.
+void WriteHeadlinesFile(const std::vector<SHeadlineFields>& specs)
 {
     CHeadlines headlines;
-    for (const SHeadlineSpec& spec : specs)
+    for (const SHeadlineFields& spec : specs)
         headlines.Append(MakeHeadline(spec));
     headlines.Save();
 }
@@ -43,9 +43,9 @@ std::vector<std::string> Shown(const CHeadlines& headlines)
     return shown;
 }
 
-SHeadlineSpec Spec(const std::string& id, std::int64_t activatedSecondsAgo, bool featured = false)
+SHeadlineFields Spec(const std::string& id, std::int64_t activatedSecondsAgo, bool featured = false)
 {
-    SHeadlineSpec spec;
+    SHeadlineFields spec;
     spec.id = id;
     spec.activationText = "text " + id;
     spec.activationNew = BaseTime().AddSeconds(-activatedSecondsAgo);
@@ -71,14 +71,14 @@ protected:
 
 TEST_F(DisplayableHeadlinesTest, DisplayOrder)
 {
-    SHeadlineSpec expiredFeatured = Spec("expired-featured", 9000);
+    SHeadlineFields expiredFeatured = Spec("expired-featured", 9000);
     expiredFeatured.activationOld = BaseTime().AddSeconds(-8000);
     expiredFeatured.expiration = BaseTime().AddSeconds(-10);
     expiredFeatured.expirationText = "follow-up";
     expiredFeatured.featureWhenExpired = true;
-    SHeadlineSpec tieFirst = Spec("tie", 100);
+    SHeadlineFields tieFirst = Spec("tie", 100);
     tieFirst.activationText = "first in file";
-    SHeadlineSpec tieSecond = Spec("tie", 100);
+    SHeadlineFields tieSecond = Spec("tie", 100);
     tieSecond.activationText = "second in file";
     WriteHeadlinesFile({Spec("recent", 1), tieFirst, Spec("a-low-id", 100), Spec("zz", 100),
                         Spec("old-featured", 86000, true), tieSecond, Spec("new-featured", 5, true),
@@ -120,7 +120,7 @@ TEST_F(DisplayableHeadlinesTest, ChangesBetweenRefreshes)
     const struct
     {
         const char* name;
-        std::vector<SHeadlineSpec> next;
+        std::vector<SHeadlineFields> next;
         std::int64_t advanceMilliseconds;
         bool isNew;
         bool changed;
@@ -151,17 +151,17 @@ TEST_F(DisplayableHeadlinesTest, ChangesBetweenRefreshes)
 
 TEST_F(DisplayableHeadlinesTest, LookChangesCount)
 {
-    const std::function<void(SHeadlineSpec&)> changes[] = {
-        [](SHeadlineSpec& s) { s.activationText = "new words"; },
-        [](SHeadlineSpec& s) { s.activationUrl = "http://www.larkmoor.example/other"; },
-        [](SHeadlineSpec& s) { s.featureWhenActive = true; },
+    const std::function<void(SHeadlineFields&)> changes[] = {
+        [](SHeadlineFields& s) { s.activationText = "new words"; },
+        [](SHeadlineFields& s) { s.activationUrl = "http://www.larkmoor.example/other"; },
+        [](SHeadlineFields& s) { s.featureWhenActive = true; },
     };
     for (const auto& change : changes)
     {
         CDisplayableHeadlines headlines;
         WriteHeadlinesFile({Spec("A", 10)});
         headlines.Refresh();
-        SHeadlineSpec changed = Spec("A", 10);
+        SHeadlineFields changed = Spec("A", 10);
         change(changed);
         WriteHeadlinesFile({changed});
         headlines.Refresh();
@@ -172,7 +172,7 @@ TEST_F(DisplayableHeadlinesTest, LookChangesCount)
 
 TEST_F(DisplayableHeadlinesTest, DeactivationRemovesTheHeadline)
 {
-    SHeadlineSpec shortLived = Spec("short", 10);
+    SHeadlineFields shortLived = Spec("short", 10);
     shortLived.deactivation = BaseTime().AddSeconds(30);
     WriteHeadlinesFile({Spec("A", 10), shortLived});
     m_headlines.Refresh();
@@ -186,8 +186,8 @@ TEST_F(DisplayableHeadlinesTest, DeactivationRemovesTheHeadline)
 
 TEST_F(DisplayableHeadlinesTest, DuplicateIDsAreComparedThroughTheFirst)
 {
-    SHeadlineSpec same = Spec("D", 10);
-    SHeadlineSpec different = Spec("D", 10);
+    SHeadlineFields same = Spec("D", 10);
+    SHeadlineFields different = Spec("D", 10);
     different.activationText = "another look";
     WriteHeadlinesFile({same});
     m_headlines.Refresh();
@@ -247,7 +247,7 @@ TEST_F(DisplayableHeadlinesTest, SwapExchangesListsAndFlags)
     ExpectFlags(false, false);
 }
 
-// The refresh as first designed: linear lookups and an insertion sort.
+// A plain reference refresh: linear lookups and an insertion sort.
 struct SReference
 {
     std::vector<std::string> shown;
@@ -320,13 +320,13 @@ TEST_F(DisplayableHeadlinesTest, MatchesTheInsertionSortOnRandomLists)
     for (int round = 0; round < 40; ++round)
     {
         SCOPED_TRACE(round);
-        std::vector<SHeadlineSpec> specs;
-        const int count = static_cast<int>(random() % 60);
+        std::vector<SHeadlineFields> specs;
+        const int count = static_cast<int>(random() % 300);
         for (int i = 0; i < count; ++i)
         {
             // Few IDs and few times, so that ties and duplicates are common.
-            SHeadlineSpec spec =
-                Spec("id" + std::to_string(random() % 12), random() % 4 * 600, random() % 3 == 0);
+            SHeadlineFields spec =
+                Spec("id" + std::to_string(random() % 5), random() % 3 * 600, random() % 3 == 0);
             spec.activationText = "text " + std::to_string(i) + (random() % 4 ? "" : "'");
             spec.activationOld = BaseTime().AddSeconds(static_cast<int>(random() % 3) * 40 - 40);
             specs.push_back(spec);

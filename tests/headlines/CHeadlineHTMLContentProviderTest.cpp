@@ -17,7 +17,7 @@ using vesk::test::BaseTime;
 using vesk::test::CTestClock;
 using vesk::test::CTestEnvironment;
 using vesk::test::MakeHeadline;
-using vesk::test::SHeadlineSpec;
+using vesk::test::SHeadlineFields;
 
 // An expected page; "@IMAGES@" stands for the images folder.
 std::string Golden(const char* name)
@@ -45,7 +45,7 @@ CHeadlines List(const std::vector<SLook>& looks)
     int n = 0;
     for (const SLook& look : looks)
     {
-        SHeadlineSpec spec;
+        SHeadlineFields spec;
         spec.id = std::string("H").append(std::to_string(++n));
         spec.activationText = look.text;
         spec.activationUrl = look.url;

@@ -12,7 +12,7 @@ using vesk::common::CVeskTime;
 using vesk::test::BaseTime;
 using vesk::test::CTestClock;
 using vesk::test::MakeHeadline;
-using vesk::test::SHeadlineSpec;
+using vesk::test::SHeadlineFields;
 
 class HeadlineTest : public testing::Test
 {
@@ -147,7 +147,7 @@ TEST_F(HeadlineTest, NowSettersAddSignedSecondsToTheClock)
 
 TEST_F(HeadlineTest, TextGettersGiveTheFileTexts)
 {
-    SHeadlineSpec spec;
+    SHeadlineFields spec;
     spec.priority = "4";
     spec.featureWhenActive = true;
     const auto h = MakeHeadline(spec);
@@ -181,7 +181,7 @@ void ExpectState(const CHeadline& h, const SState& s)
 
 TEST_F(HeadlineTest, StateFollowsTheScheduleToTheMillisecond)
 {
-    SHeadlineSpec spec;
+    SHeadlineFields spec;
     spec.featureWhenActive = true;
     spec.featureWhenExpired = false;
     const auto h = MakeHeadline(spec);
@@ -221,14 +221,14 @@ TEST_F(HeadlineTest, StateOfUnorderedSchedules)
     const CVeskTime now = BaseTime();
     {
         SCOPED_TRACE("activated a second ago, old at once: shown, not new");
-        SHeadlineSpec spec;
+        SHeadlineFields spec;
         spec.activationNew = spec.activationOld = now.AddSeconds(-1);
         ExpectState(*MakeHeadline(spec),
                     {true, false, false, spec.activationText, spec.activationUrl});
     }
     {
         SCOPED_TRACE("old not later than new: at activation not new");
-        SHeadlineSpec spec;
+        SHeadlineFields spec;
         spec.activationNew = now;
         spec.activationOld = now.AddSeconds(-60);
         ExpectState(*MakeHeadline(spec),
@@ -236,7 +236,7 @@ TEST_F(HeadlineTest, StateOfUnorderedSchedules)
     }
     {
         SCOPED_TRACE("deactivated before activation: never shown");
-        SHeadlineSpec spec;
+        SHeadlineFields spec;
         spec.activationNew = now.AddSeconds(-10);
         spec.deactivation = now.AddSeconds(-20);
         const auto h = MakeHeadline(spec);
@@ -250,7 +250,7 @@ TEST_F(HeadlineTest, StateOfUnorderedSchedules)
     }
     {
         SCOPED_TRACE("new beyond expiration: still new with the activation text");
-        SHeadlineSpec spec;
+        SHeadlineFields spec;
         spec.activationNew = now.AddSeconds(-100);
         spec.expiration = now.AddSeconds(-50);
         spec.activationOld = now.AddSeconds(50);
@@ -259,7 +259,7 @@ TEST_F(HeadlineTest, StateOfUnorderedSchedules)
     }
     {
         SCOPED_TRACE("expired without expiration text: hidden but featured, with its url");
-        SHeadlineSpec spec;
+        SHeadlineFields spec;
         spec.activationNew = spec.activationOld = now.AddSeconds(-100);
         spec.expiration = now.AddSeconds(-1);
         spec.expirationText = "";
@@ -270,25 +270,25 @@ TEST_F(HeadlineTest, StateOfUnorderedSchedules)
 
 TEST_F(HeadlineTest, DisplaysAsComparesOnlyTheLook)
 {
-    SHeadlineSpec spec;
+    SHeadlineFields spec;
     const auto base = MakeHeadline(spec);
 
-    SHeadlineSpec otherStored = spec;
+    SHeadlineFields otherStored = spec;
     otherStored.id = "other";
     otherStored.priority = "1";
     otherStored.type = "info";
     otherStored.expirationText = "different";
     EXPECT_TRUE(base->DisplaysAs(MakeHeadline(otherStored).get()));
 
-    const std::function<void(SHeadlineSpec&)> changes[] = {
-        [](SHeadlineSpec& s) { s.featureWhenActive = true; },
-        [](SHeadlineSpec& s) { s.activationOld = BaseTime(); }, // no longer new
-        [](SHeadlineSpec& s) { s.activationText += "!"; },
-        [](SHeadlineSpec& s) { s.activationUrl += "/x"; },
+    const std::function<void(SHeadlineFields&)> changes[] = {
+        [](SHeadlineFields& s) { s.featureWhenActive = true; },
+        [](SHeadlineFields& s) { s.activationOld = BaseTime(); }, // no longer new
+        [](SHeadlineFields& s) { s.activationText += "!"; },
+        [](SHeadlineFields& s) { s.activationUrl += "/x"; },
     };
     for (const auto& change : changes)
     {
-        SHeadlineSpec changed = spec;
+        SHeadlineFields changed = spec;
         change(changed);
         const auto other = MakeHeadline(changed);
         EXPECT_FALSE(base->DisplaysAs(other.get()));
@@ -297,12 +297,12 @@ TEST_F(HeadlineTest, DisplaysAsComparesOnlyTheLook)
 
     // Displayable plays no part: an expired headline without text is hidden
     // but looks like a hidden-state copy with the same featured flag and URL.
-    SHeadlineSpec hiddenExpired = spec;
+    SHeadlineFields hiddenExpired = spec;
     hiddenExpired.activationNew = hiddenExpired.activationOld = BaseTime().AddSeconds(-9);
     hiddenExpired.expiration = BaseTime().AddSeconds(-1);
     hiddenExpired.expirationText = "";
     hiddenExpired.expirationUrl = "";
-    SHeadlineSpec deactivated = hiddenExpired;
+    SHeadlineFields deactivated = hiddenExpired;
     deactivated.deactivation = BaseTime().AddSeconds(-1);
     const auto a = MakeHeadline(hiddenExpired);
     const auto b = MakeHeadline(deactivated);
@@ -311,9 +311,9 @@ TEST_F(HeadlineTest, DisplaysAsComparesOnlyTheLook)
 
 TEST_F(HeadlineTest, CopyAssignAndSwapCarryEveryField)
 {
-    SHeadlineSpec first;
+    SHeadlineFields first;
     first.featureWhenActive = true;
-    SHeadlineSpec second;
+    SHeadlineFields second;
     second.id = "H2";
     second.type = "Prompt";
     second.priority = "5";

@@ -33,7 +33,7 @@ using vesk::test::CTestClock;
 using vesk::test::CTestEnvironment;
 using vesk::test::LogText;
 using vesk::test::MakeHeadline;
-using vesk::test::SHeadlineSpec;
+using vesk::test::SHeadlineFields;
 using vesk::test::StoredAttributes;
 
 using Record = std::vector<std::string>;
@@ -110,7 +110,7 @@ TEST_F(HeadlinesFileTest, SaveAndLoadKeepEveryStoredAttribute)
     CHeadlines saved;
     for (std::size_t i = 0; i < texts.size(); ++i)
     {
-        SHeadlineSpec spec;
+        SHeadlineFields spec;
         spec.id = "ID-" + std::to_string(i) + texts[i];
         spec.type = i % 2 ? "Reminder" : "prompt";
         spec.priority = std::to_string(1 + i % 5);
@@ -190,7 +190,7 @@ std::vector<std::pair<std::uint32_t, std::string>> Fields(const std::string& byt
 TEST_F(HeadlinesFileTest, FieldsArePrefixedPaddedAndEncipheredBlockByBlock)
 {
     CConfiguration::Instance().SetNewInstallationIDChecksum("QWERTYUIOPASDFGH", "zxcvbnm123");
-    SHeadlineSpec spec;
+    SHeadlineFields spec;
     spec.id = std::string(16, 'I');
     spec.activationText = "";
     spec.activationUrl = std::string(17, 'u');
@@ -240,7 +240,7 @@ TEST_F(HeadlinesFileTest, FileOfAnotherKeyLoadsNothing)
     CHeadlines saved;
     for (const char* id : {"A", "B", "C"})
     {
-        SHeadlineSpec spec;
+        SHeadlineFields spec;
         spec.id = id;
         saved.Append(MakeHeadline(spec));
     }
@@ -468,7 +468,7 @@ TEST_F(HeadlinesFileTest, FailedSaveKeepsThePreviousFile)
     CHeadlines headlines;
     for (int i = 0; i < 50; ++i)
     {
-        SHeadlineSpec spec;
+        SHeadlineFields spec;
         spec.id = "after" + std::to_string(i);
         headlines.Append(MakeHeadline(spec));
     }
@@ -495,7 +495,7 @@ TEST_F(HeadlinesFileTest, ConcurrentSaveAndLoadSeeWholeFiles)
     CHeadlines five;
     for (int i = 0; i < 5; ++i)
     {
-        SHeadlineSpec spec;
+        SHeadlineFields spec;
         spec.id = std::string("H").append(std::to_string(i));
         if (i < 3)
             three.Append(MakeHeadline(spec));

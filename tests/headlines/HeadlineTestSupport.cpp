@@ -51,7 +51,7 @@ void CTestClock::Reset()
     CVeskTime::SetClock(nullptr);
 }
 
-std::unique_ptr<CHeadline> MakeHeadline(const SHeadlineSpec& spec)
+std::unique_ptr<CHeadline> MakeHeadline(const SHeadlineFields& spec)
 {
     const CVeskTime now = CTestClock::Get();
     auto headline = std::make_unique<CHeadline>();

@@ -28,7 +28,7 @@ inline common::CVeskTime BaseTime()
 }
 
 // The attributes of a headline; times are exact (milliseconds included).
-struct SHeadlineSpec
+struct SHeadlineFields
 {
     std::string id = "H1";
     std::string type = "offer";
@@ -48,7 +48,7 @@ struct SHeadlineSpec
 // Builds the headline through its setters (the times through the "...Now"
 // setters at a clock set to each time) and computes its state at the
 // current test clock.
-std::unique_ptr<common::CHeadline> MakeHeadline(const SHeadlineSpec& spec);
+std::unique_ptr<common::CHeadline> MakeHeadline(const SHeadlineFields& spec);
 
 // Every stored attribute as one comparable text (times in whole seconds).
 std::string StoredAttributes(const common::CHeadline& headline);

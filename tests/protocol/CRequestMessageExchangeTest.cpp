@@ -9,6 +9,8 @@
 #include "protocol/support/CTestLog.h"
 #include "protocol/support/CTestTrust.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -64,6 +66,20 @@ private:
     int m_count;
     int m_arrived = 0;
 };
+
+// Sends the first half of the body at once and the rest after the meeting.
+void SendInTwoHalves(httplib::Response& response, const std::string& body, CMeeting& meeting)
+{
+    response.set_content_provider(
+        body.size(), "text/xml",
+        [&meeting, body](std::size_t offset, std::size_t, httplib::DataSink& sink)
+        {
+            if (offset == 0)
+                return sink.write(body.data(), body.size() / 2);
+            meeting.Arrive();
+            return sink.write(body.data() + offset, body.size() - offset);
+        });
+}
 
 // The service on loopback HTTPS, named by "Vesk.ini" as the message URL.
 class MessageExchange : public testing::Test
@@ -158,34 +174,16 @@ TEST_F(MessageExchange, OverlappingExchangesKeepTheirAnswersApart)
 {
     constexpr int kExchanges = 4;
     CMeeting meeting(kExchanges);
-    std::mutex mutex;
-    int served = 0;
+    std::atomic<int> served{0};
     m_server.Routes().Post("/vesk/service",
                            [&](const httplib::Request&, httplib::Response& response)
                            {
-                               int number = 0;
-                               {
-                                   const std::lock_guard<std::mutex> lock(mutex);
-                                   number = ++served;
-                               }
+                               const int number = ++served;
                                const std::string body =
                                    "<createSessionResponse><status>0</status><disc>session-" +
                                    std::to_string(number) + "</disc><padding>" +
                                    std::string(4000, '.') + "</padding></createSessionResponse>";
-                               response.set_chunked_content_provider(
-                                   "text/xml",
-                                   [&meeting, body](std::size_t offset, httplib::DataSink& sink)
-                                   {
-                                       if (offset == 0)
-                                       {
-                                           sink.write(body.data(), body.size() / 2);
-                                           return true;
-                                       }
-                                       meeting.Arrive();
-                                       sink.write(body.data() + offset, body.size() - offset);
-                                       sink.done();
-                                       return true;
-                                   });
+                               SendInTwoHalves(response, body, meeting);
                            });
 
     std::vector<std::future<std::string>> sessions;

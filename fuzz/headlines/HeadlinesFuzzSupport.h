@@ -1,0 +1,95 @@
+#pragma once
+
+// Shared set-up and checks of the headline-file fuzz targets.
+#include "config/CConfiguration.h"
+#include "headlines/CHeadline.h"
+#include "headlines/CHeadlines.h"
+#include "headlines/CVeskTime.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <time.h>
+
+namespace vesk::fuzz
+{
+
+// The corpora were written under this installation at this time.
+constexpr const char* kInstallationID = "FUZZINSTALLATION";
+constexpr const char* kChecksum = "fuzzsum123";
+constexpr std::int64_t kNow = 1782000000; // 6/21/2026 0:00:00 UTC
+
+inline common::CVeskTime FixedNow()
+{
+    return common::CVeskTime(kNow, 0);
+}
+
+// A private folder for HOME and the program, unless the replay driver made
+// one; one fixed time zone and clock keep runs repeatable.
+inline void Initialize()
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    if (std::getenv("VESK_FUZZ_SANDBOX") == nullptr)
+    {
+        char pattern[] = "/tmp/vesk-fuzz-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr)
+            std::abort();
+        ::setenv("HOME", pattern, 1);
+        ::setenv("XDG_DATA_HOME", pattern, 1);
+        ::setenv("VESK_PROGRAM_DIR", pattern, 1);
+        std::ofstream ini(std::string(pattern) + "/Vesk.ini");
+        ini << "[Configuration]\nMessage URL=https://127.0.0.1:1/svc\n"
+               "Registration URL=https://127.0.0.1:1/reg\n";
+    }
+    common::CConfiguration::Instance().SetNewInstallationIDChecksum(kInstallationID, kChecksum);
+    common::CVeskTime::SetClock(&FixedNow);
+}
+
+inline std::string Attributes(const common::CHeadlines& headlines)
+{
+    std::string all;
+    for (const auto& h : headlines)
+    {
+        all += h->GetID() + '|' + h->GetType() + '|' + h->GetPriorityAsText() + '|' +
+               h->GetActivationText() + '|' + h->GetActivationUrl() + '|' +
+               h->GetActivationFeaturedFlagAsText() + '|' + h->GetActivationNewDateTimeAsText() +
+               '|' + h->GetActivationOldDateTimeAsText() + '|' + h->GetExpirationText() + '|' +
+               h->GetExpirationUrl() + '|' + h->GetExpirationFeaturedFlagAsText() + '|' +
+               h->GetExpirationDateTimeAsText() + '|' + h->GetDeactivationDateTimeAsText() + '|' +
+               h->GetDisplayText() + '|' + h->GetDisplayUrl() + (h->IsNew() ? "N" : "") +
+               (h->IsFeatured() ? "F" : "") + '\n';
+    }
+    return all;
+}
+
+// Loads the headlines file; whatever loads must come back unchanged from a
+// save and a second load.
+inline void LoadAndCheckRoundTrip()
+{
+    common::CHeadlines headlines;
+    try
+    {
+        headlines.Load();
+    }
+    catch (const std::exception&)
+    {
+        return;
+    }
+    if (headlines.empty())
+        return; // saving flushes to the disk: keep that for the inputs that load
+    headlines.Save();
+    common::CHeadlines again;
+    again.Load();
+    if (Attributes(again) != Attributes(headlines))
+    {
+        std::fprintf(stderr, "headlines changed in a save and load:\n%s---\n%s",
+                     Attributes(headlines).c_str(), Attributes(again).c_str());
+        std::abort();
+    }
+}
+
+} // namespace vesk::fuzz
