@@ -92,6 +92,29 @@ TEST_F(EngineStateTest, ARegisteredStartAnnouncesItsHeadlinesFirstThenItsState)
               std::string::npos);
 }
 
+TEST_F(EngineStateTest, OnlyARealInstallationIDCountsAsRegistered)
+{
+    const struct
+    {
+        const char* id;
+        const char* firstCallback;
+    } cases[] = {
+        {"", "RequestRegisterForm"},
+        {"0000000000000000", "RequestRegisterForm"},
+        {"QX7Z0000AB12CD34", "HeadlineChange(old)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        RegisterInstallation(c.id, "c0ffee");
+        const std::size_t before = m_client.Count();
+        m_engine.StartEngine(&m_client);
+        ASSERT_GT(m_client.Count(), before);
+        EXPECT_EQ(m_client.Events()[before].name, c.firstCallback);
+        m_engine.StopEngine();
+    }
+}
+
 TEST_F(EngineStateTest, ExactlyOneStateCallbackByPrecedence)
 {
     struct SCase
