@@ -2,6 +2,7 @@
 
 #include "CBrowserModule.h"
 #include "CClientStrings.h"
+#include "CClientTrace.h"
 #include "CExternalBrowser.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
@@ -93,6 +94,11 @@ void CHeadlineHTMLControl::Load(const std::string& html)
     m_page = html;
     if (m_browser)
         m_browser->Load(QByteArray::fromStdString(m_page));
+}
+
+void CHeadlineHTMLControl::OnPageLoaded(bool ok)
+{
+    CClientTrace::Write(QStringLiteral("page loaded ok=%1").arg(ok ? 1 : 0));
 }
 
 void CHeadlineHTMLControl::ApplyProxySettings()

@@ -51,6 +51,7 @@ public:
     bool OnBeforeNavigate(const QString& url, bool formSubmission) override;
     void OnFormSubmitted(const QString& action, const QString& method,
                          const QByteArray& body) override;
+    void OnPageLoaded(bool ok) override;
 
 Q_SIGNALS:
     // The control is ready to show pages.

@@ -538,6 +538,7 @@ void CMainWindow::OnHeadlineChange(int wParam)
     try
     {
         ReloadPage();
+        CClientTrace::Write(QStringLiteral("headlines new=%1").arg(wParam != 0 ? 1 : 0));
         if (wParam == 0)
             return;
         if (m_soundEnabled)

@@ -23,6 +23,8 @@ public:
     // application/x-www-form-urlencoded exactly as the browser sends it.
     virtual void OnFormSubmitted(const QString& action, const QString& method,
                                  const QByteArray& body) = 0;
+    // A page given to Load has finished loading, with its images.
+    virtual void OnPageLoaded(bool ok) = 0;
 };
 
 // Settings the view is created with.

@@ -20,6 +20,12 @@ CHeadlineWebPage::CHeadlineWebPage(QWebEngineProfile* profile, IHeadlineBrowserH
             &CHeadlineWebPage::AnswerProxyAuthentication);
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::loadFinished, this,
+            [this](bool ok)
+            {
+                if (CPageSchemeHandler::IsPageUrl(url()))
+                    m_host.OnPageLoaded(ok);
+            });
 }
 
 bool CHeadlineWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool)

@@ -25,12 +25,14 @@ QString ReadResource(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-QWebEngineScript MakeScript(const QString& name, const QString& source, quint32 world)
+QWebEngineScript
+MakeScript(const QString& name, const QString& source, quint32 world,
+           QWebEngineScript::InjectionPoint point = QWebEngineScript::DocumentCreation)
 {
     QWebEngineScript script;
     script.setName(name);
     script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setInjectionPoint(point);
     script.setWorldId(world);
     script.setRunsOnSubFrames(true);
     return script;
@@ -95,6 +97,9 @@ void CWebEngineBrowser::InjectScripts()
                               ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
                                   ReadResource(QStringLiteral(":/vesk-browser/FormCapture.js")),
                               QWebEngineScript::ApplicationWorld));
+    scripts.insert(MakeScript(QStringLiteral("vesk-table-cell-heights"),
+                              ReadResource(QStringLiteral(":/vesk-browser/TableCellHeights.js")),
+                              QWebEngineScript::ApplicationWorld, QWebEngineScript::DocumentReady));
 }
 
 QWidget* CWebEngineBrowser::Widget()

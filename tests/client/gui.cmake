@@ -1,7 +1,8 @@
 # Tests of the desktop client: unit tests of its windows on the offscreen
-# platform, and GUI tests that run the real program under Xvfb with a tray
-# host. Both use a driven stand-in for the engine; the end-to-end tests run
-# the program against the reference alert service once the engine exists.
+# platform, and GUI tests that run the program under Xvfb with a tray host,
+# either with a driven stand-in for the engine (test_tray, test_browser) or
+# as the real program against the reference alert service
+# (test_enrollment, test_registered).
 # Qt's own libraries are not built for ThreadSanitizer, whose reports about
 # them would drown everything else; the client's tests run in the other builds.
 if(NOT TARGET VeskClient OR VESK_SANITIZE STREQUAL "thread")
@@ -33,7 +34,10 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(client_unit_tests PRIVATE VeskClient Qt6::Test)
 set_target_properties(client_unit_tests PROPERTIES ENABLE_EXPORTS ON)
 
-# GUI tests: each starts its own Xvfb, session bus, tray host and client.
+# GUI tests: each starts its own Xvfb (on a display number it picks
+# itself), session bus, tray host, service and client in a folder of its
+# own, so they may run beside each other; each counts as two processors,
+# for the web engine's renderer beside the program.
 find_program(VESK_XVFB Xvfb)
 find_program(VESK_TRAYER trayer)
 find_package(Python3 COMPONENTS Interpreter)
@@ -48,6 +52,6 @@ if(VESK_XVFB AND VESK_TRAYER AND Python3_FOUND AND TARGET VeskBrowser AND VESK_S
              WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/gui)
     set_tests_properties(client_gui.${_name} PROPERTIES
       ENVIRONMENT "VESK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-      LABELS gui TIMEOUT 280 RUN_SERIAL ON)
+      LABELS gui TIMEOUT 900 PROCESSORS 2)
   endforeach()
 endif()

@@ -1,37 +1,39 @@
 """Starts what a GUI test of the client needs and stops it again: an Xvfb
 display of its own, a private D-Bus session bus (with dunst when asked),
-the trayer tray host, and the client program in a throwaway HOME, XDG tree
-and program folder. The client is the program with the driven engine
-(VeskDriven); the test sends it commands through a FIFO and reads what the
-engine was asked (engine.log), what the client did outwardly (trace.txt)
-and which addresses it opened (opened.txt)."""
+the trayer tray host, the reference alert service when asked, and the
+client program in a throwaway HOME, XDG tree and program folder.
+
+Client runs the program with the driven engine (VeskDriven): the test sends
+it commands through a FIFO and reads what the engine was asked
+(engine.log). RealClient runs the real program Vesk against a Service.
+Both record what the client did outwardly (trace.txt) and which addresses
+it opened (opened.txt)."""
 
 import os
 import shutil
 import signal
+import ssl
 import subprocess
+import sys
 import tempfile
 import time
+import urllib.request
 
 BIN = os.environ.get("VESK_BIN_DIR", os.path.join(os.path.dirname(__file__), "../../../build/debug/bin"))
 SOURCE = os.environ.get("VESK_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "../../.."))
 
 
-def wait_for(predicate, timeout=20.0, step=0.1, what="condition"):
+# Waits are generous: the suite runs beside many other tests, and a loaded
+# machine may take many times longer than an idle one to start a web view.
+def wait_for(predicate, timeout=30.0, step=0.1, what="condition"):
     end = time.time() + timeout
-    while time.time() < end:
+    while True:
         value = predicate()
         if value:
             return value
+        if time.time() >= end:
+            raise AssertionError("timed out waiting for " + what)
         time.sleep(step)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def free_display():
-    for n in range(90, 190):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
-            return n
-    raise RuntimeError("no free display number")
 
 
 class Desktop:
@@ -40,17 +42,26 @@ class Desktop:
     def __init__(self, tray=True, notifications=False, size="1024x768x24"):
         self.root = tempfile.mkdtemp(prefix="vesk-gui-")
         self.procs = []
-        self.display = ":%d" % free_display()
         self.env = dict(os.environ)
-        self.env.update({"DISPLAY": self.display, "HOME": os.path.join(self.root, "home"),
+        self.env.update({"HOME": os.path.join(self.root, "home"),
                          "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
                          "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
                          "XDG_DATA_HOME": os.path.join(self.root, "data"),
                          "XDG_CACHE_HOME": os.path.join(self.root, "cache")})
         for d in ("home", "runtime", "config", "data", "cache"):
             os.makedirs(os.path.join(self.root, d), mode=0o700)
-        self.xvfb = self._start(["Xvfb", self.display, "-screen", "0", size, "-nolisten", "tcp"])
-        wait_for(lambda: os.path.exists("/tmp/.X11-unix/X" + self.display[1:]), what="Xvfb")
+        # Xvfb picks a free display number itself and writes it once it
+        # accepts clients, so tests running side by side never share one.
+        read_end, write_end = os.pipe()
+        self.xvfb = self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten",
+                                 "tcp"], pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.env["DISPLAY"] = self.display
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
                              env=self.env, capture_output=True, text=True, check=True).stdout.split()
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
@@ -90,6 +101,13 @@ class Desktop:
     def screenshot(self, path, window="root"):
         subprocess.run(["/usr/bin/import", "-window", str(window), path], env=self.env, check=True)
 
+    def colour_count(self, window, rgb):
+        """How many pixels of the window show exactly this colour."""
+        raw = subprocess.run(["/usr/bin/import", "-window", str(window), "-depth", "8", "rgb:-"], env=self.env,
+                             capture_output=True, check=True).stdout
+        target = bytes(rgb)
+        return sum(1 for i in range(0, len(raw) - 2, 3) if raw[i:i + 3] == target)
+
     def close(self):
         for proc in reversed(self.procs):
             if proc.poll() is None:
@@ -106,30 +124,116 @@ class Desktop:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-class Client:
-    """One client program on a Desktop."""
+def report(client, service=None):
+    """Writes the client's trace and the requests the service saw to stderr."""
+    out = []
+    if client is not None:
+        out += ["client trace:"] + ["  " + l for l in client.trace()]
+    if service is not None and service.proc.poll() is None:
+        try:
+            out += ["service requests:"] + ["  " + " ".join(c[:4]) for c in service.requests()]
+        except OSError:
+            pass
+    sys.stderr.write("\n".join(out) + "\n")
 
-    def __init__(self, desktop, program="VeskDriven", window_state="VISIBLE", left=None, top=None,
-                 release_ms=None, extra_env=None):
+
+class Service:
+    """The reference alert service on a loopback port of its own, with its
+    administration: faults, pushed headlines and the request log."""
+
+    def __init__(self, desktop, catalogue=None, faults=()):
+        self.dir = tempfile.mkdtemp(prefix="service-", dir=desktop.root)
+        self.port_file = os.path.join(self.dir, "port")
+        self.ca = os.path.join(self.dir, "ca.pem")
+        argv = [os.path.join(BIN, "vesk-alert-service"), "--port", "0", "--port-file", self.port_file,
+                "--write-ca", self.ca]
+        if catalogue is not None:
+            path = os.path.join(self.dir, "catalogue.txt")
+            with open(path, "w") as f:
+                f.write(catalogue)
+            argv += ["--catalogue", path]
+        for fault in faults:
+            argv += ["--fault", fault]
+        self.log = open(os.path.join(self.dir, "service.log"), "w")
+        self.proc = subprocess.Popen(argv, stdout=self.log, stderr=subprocess.STDOUT)
+        wait_for(lambda: self.proc.poll() is not None or (os.path.exists(self.ca) and self._port()),
+                 what="alert service")
+        if self.proc.poll() is not None:
+            raise RuntimeError("the alert service did not start")
+        self.port = int(self._port())
+        self.base = "https://127.0.0.1:%d" % self.port
+        self._context = ssl.create_default_context(cafile=self.ca)
+
+    def _port(self):
+        try:
+            with open(self.port_file) as f:
+                return f.read().strip()
+        except FileNotFoundError:
+            return ""
+
+    def admin(self, path, body=None):
+        data = body.encode() if body is not None else None
+        request = urllib.request.Request(self.base + "/admin/" + path, data=data)
+        with urllib.request.urlopen(request, context=self._context, timeout=30) as answer:
+            return answer.read().decode()
+
+    def fault(self, spec):
+        return self.admin("fault", spec)
+
+    def push(self, catalogue_text):
+        return self.admin("push", catalogue_text)
+
+    def requests(self):
+        """The request log, one list of columns (method, path, query, body,
+        Content-Type, User-Agent) a request, values as sent."""
+        return [line.split("\t") for line in self.admin("requests?values=1&limit=200").splitlines() if line]
+
+    def count(self, action):
+        """How many requests reached the service for this exchange."""
+        def is_it(columns):
+            if action == "installConfirm":
+                return columns[1].rstrip("/").endswith("/vesk/confirm")
+            if action == "landing":
+                return columns[1].endswith("/vesk/landing")
+            keys = "&".join(columns[2:4]).split("&")
+            return "action=" + action in keys
+        return len([c for c in self.requests() if len(c) >= 4 and is_it(c)])
+
+    def registrations(self):
+        return [line for line in self.admin("registrations").splitlines() if line and not line.startswith("#")]
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.log.close()
+
+
+class _Program:
+    """What both kinds of client share: a program folder, a data folder,
+    a stand-in xdg-open that records what it is asked to open, the trace
+    file and the program's process."""
+
+    def __init__(self, desktop, window_state, left, top, audible, release_ms, extra_env):
         self.desktop = desktop
         self.dir = tempfile.mkdtemp(prefix="client-", dir=desktop.root)
         self.program_dir = os.path.join(self.dir, "program")
         os.makedirs(self.program_dir)
-        shutil.copytree(os.path.join(BIN, "Images"), os.path.join(self.program_dir, "Images"))
-        shutil.copytree(os.path.join(BIN, "hlp"), os.path.join(self.program_dir, "hlp"))
-        with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:
-            f.write("[Configuration]\nMessage URL=https://127.0.0.1:1/vesk/service\n"
-                    "Registration URL=https://127.0.0.1:1/vesk/register\n")
-        data = os.path.join(desktop.env["XDG_DATA_HOME"], "Larkmoor Zerazori", "Vesk")
-        self.data_dir = data
-        os.makedirs(data, exist_ok=True)
-        settings = ["[Settings]", "Main Window State=%s" % window_state]
-        if left is not None:
-            settings.append("Main Window Left=%d" % left)
-        if top is not None:
-            settings.append("Main Window Top=%d" % top)
-        dat = os.path.join(data, "Vesk.dat")
+        self.data_dir = os.path.join(desktop.env["XDG_DATA_HOME"], "Larkmoor Zerazori", "Vesk")
+        os.makedirs(self.data_dir, exist_ok=True)
+        dat = os.path.join(self.data_dir, "Vesk.dat")
         if not os.path.exists(dat):
+            settings = ["[Settings]", "Main Window State=%s" % window_state]
+            if left is not None:
+                settings.append("Main Window Left=%d" % left)
+            if top is not None:
+                settings.append("Main Window Top=%d" % top)
+            if audible is not None:
+                settings.append("Audible Notification=%s" % ("TRUE" if audible else "FALSE"))
             with open(dat, "w") as f:
                 f.write("\n".join(settings) + "\n")
         bindir = os.path.join(self.dir, "bin")
@@ -138,23 +242,189 @@ class Client:
         with open(opener, "w") as f:
             f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % os.path.join(self.dir, "opened.txt"))
         os.chmod(opener, 0o755)
-        self.fifo = os.path.join(self.dir, "control")
-        os.mkfifo(self.fifo)
         self.env = dict(desktop.env)
         self.env.update({"VESK_PROGRAM_DIR": self.program_dir,
-                         "VESK_FAKE_ENGINE_CONTROL": self.fifo,
-                         "VESK_FAKE_ENGINE_LOG": os.path.join(self.dir, "engine.log"),
                          "VESK_CLIENT_TRACE": os.path.join(self.dir, "trace.txt"),
                          "PATH": bindir + ":" + os.environ["PATH"],
                          "QT_QPA_PLATFORM": "xcb"})
         if release_ms is not None:
             self.env["VESK_BROWSER_RELEASE_MS"] = str(release_ms)
         self.env.update(extra_env or {})
-        self.program = os.path.join(BIN, program)
+        self.proc = None
+        self.log = None
+
+    def launch(self):
+        """Starts the program (again, after it ended)."""
+        if self.log is not None:
+            self.log.close()
         self.started = time.time()
-        self.log = open(os.path.join(self.dir, "stderr.txt"), "w")
+        self.log = open(os.path.join(self.dir, "stderr.txt"), "a")
         self.proc = subprocess.Popen([self.program], env=self.env, stdout=self.log, stderr=self.log)
+
+    def _read(self, name):
+        try:
+            with open(os.path.join(self.dir, name)) as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def trace(self):
+        return [l for l in self._read("trace.txt").splitlines() if l]
+
+    def opened(self):
+        return [l for l in self._read("opened.txt").splitlines() if l]
+
+    def settings(self):
+        return self._read_data("Vesk.dat")
+
+    def change_settings(self, **values):
+        """Sets values of Vesk.dat's [Settings] section while the program is
+        not running: change_settings(Main_Window_State="HIDDEN")."""
+        lines = self.settings().splitlines()
+        start = lines.index("[Settings]") + 1
+        for key, value in values.items():
+            key = key.replace("_", " ")
+            lines = [l for l in lines if not l.startswith(key + "=")]
+            lines.insert(start, "%s=%s" % (key, value))
+        with open(os.path.join(self.data_dir, "Vesk.dat"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+
+    def engine_log(self):
+        try:
+            return self._read_data("Vesk.log")
+        except FileNotFoundError:
+            return ""
+
+    def _read_data(self, name):
+        with open(os.path.join(self.data_dir, name), errors="replace") as f:
+            return f.read()
+
+    def states(self):
+        return [l for l in self.trace() if l.startswith("state ")]
+
+    def last_state(self):
+        states = self.states()
+        return states[-1] if states else ""
+
+    def wait_state(self, handler, timeout=30):
+        return wait_for(lambda: handler + " " in self.last_state() + " " and self.last_state(), timeout,
+                        what="state " + handler + " (last: " + self.last_state() + ")")
+
+    def wait_passed(self, handler, since=0, timeout=60):
+        """Waits until a state line of handler follows the first since state
+        lines (later states may already have followed it); that line."""
+        def find():
+            return next((l for l in self.states()[since:] if l.split()[1] == handler), None)
+        return wait_for(find, timeout, what="state " + handler + " (last: " + self.last_state() + ")")
+
+    def wait_trace(self, prefix, count=1, timeout=30):
+        """Waits until the trace holds count lines starting with prefix."""
+        return wait_for(lambda: len([l for l in self.trace() if l.startswith(prefix)]) >= count, timeout,
+                        what="%d trace lines %r" % (count, prefix))
+
+    def mark(self):
+        """Where the trace stands now, for wait_page_loaded."""
+        return len(self.trace())
+
+    def wait_page_loaded(self, mark, timeout=60):
+        """Waits until the view has finished loading a page after mark."""
+        return wait_for(lambda: "page loaded ok=1" in self.trace()[mark:], timeout, what="a page loaded")
+
+    def wait_page_after(self, prefix, timeout=60):
+        """Waits until the view has finished loading a page after the last
+        trace line that starts with prefix."""
+        def find():
+            lines = self.trace()
+            marks = [i for i, l in enumerate(lines) if l.startswith(prefix)]
+            return bool(marks) and "page loaded ok=1" in lines[marks[-1]:]
+        return wait_for(find, timeout, what="a page loaded after " + prefix)
+
+    def count_trace(self, prefix):
+        return len([l for l in self.trace() if l.startswith(prefix)])
+
+    def main_window(self, timeout=60):
+        return wait_for(lambda: self.desktop.window_ids("--name", "^VESK! - Live Updates"), timeout,
+                        what="main window")[0]
+
+    def tray_icon_window(self, timeout=30):
+        """The client's icon window embedded in the tray host."""
+        def find():
+            for w in self.desktop.window_ids("--class", "Vesk"):
+                x, y, width, height = self._geometry(w)
+                if 4 < width <= 64 and 4 < height <= 64:
+                    return w
+            return None
+        return wait_for(find, timeout, step=0.02, what="tray icon")
+
+    def _geometry(self, window):
+        out = self.desktop.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(l.split("=") for l in out.split() if "=" in l)
+        return int(values.get("X", 0)), int(values.get("Y", 0)), int(values.get("WIDTH", 0)), \
+            int(values.get("HEIGHT", 0))
+
+    def geometry(self, window):
+        return self._geometry(window)
+
+    def open_menu(self):
+        """Opens the tray menu with a right click; the menu's trace line."""
+        icon = self.tray_icon_window()
+        x, y, w, h = self.geometry(icon)
+        self.desktop.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
+        before = self.count_trace("menu ")
+        windows = set(self.desktop.window_ids("--class", "Vesk"))
+        self.desktop.xdotool("click", 3)
+        wait_for(lambda: self.count_trace("menu ") > before, what="menu")
+        # The menu is a window of its own; keys go to it once it is mapped.
+        self._menu = wait_for(lambda: set(self.desktop.window_ids("--class", "Vesk")) - windows,
+                              what="menu window")
+        time.sleep(0.3)
+        return [l for l in self.trace() if l.startswith("menu ")][before]
+
+    def close_menu(self):
+        self.desktop.xdotool("key", "Escape")
+        wait_for(lambda: not (self._menu & set(self.desktop.window_ids("--class", "Vesk"))), what="menu closed")
+
+    def choose(self, *keys):
+        """Picks a menu item by keys and waits until the menu is gone."""
+        self.desktop.xdotool("key", "--delay", 150, *keys)
+        wait_for(lambda: not (self._menu & set(self.desktop.window_ids("--class", "Vesk"))), what="menu closed")
+
+    def click_window(self, window, dx, dy, button=1):
+        x, y, _, _ = self.geometry(window)
+        self.desktop.xdotool("mousemove", "--sync", x + dx, y + dy)
+        self.desktop.xdotool("click", button)
+
+    def stop(self):
+        if self.proc is not None and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(20)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        if self.log is not None:
+            self.log.close()
+            self.log = None
+
+
+class Client(_Program):
+    """The program with the driven engine (VeskDriven) on a Desktop."""
+
+    def __init__(self, desktop, program="VeskDriven", window_state="VISIBLE", left=None, top=None,
+                 release_ms=None, extra_env=None):
+        super().__init__(desktop, window_state, left, top, None, release_ms, extra_env)
+        shutil.copytree(os.path.join(BIN, "Images"), os.path.join(self.program_dir, "Images"))
+        shutil.copytree(os.path.join(BIN, "hlp"), os.path.join(self.program_dir, "hlp"))
+        with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:
+            f.write("[Configuration]\nMessage URL=https://127.0.0.1:1/vesk/service\n"
+                    "Registration URL=https://127.0.0.1:1/vesk/register\n")
+        self.fifo = os.path.join(self.dir, "control")
+        os.mkfifo(self.fifo)
+        self.env.update({"VESK_FAKE_ENGINE_CONTROL": self.fifo,
+                         "VESK_FAKE_ENGINE_LOG": os.path.join(self.dir, "engine.log")})
+        self.program = os.path.join(BIN, program)
         self._control = None
+        self.launch()
 
     def send(self, *fields):
         if self._control is None:
@@ -174,71 +444,46 @@ class Client:
         else:
             self.send("fire", callback, 1 if argument else 0)
 
-    def _read(self, name):
-        try:
-            with open(os.path.join(self.dir, name)) as f:
-                return f.read()
-        except FileNotFoundError:
-            return ""
-
     def engine_calls(self):
         return [l for l in self._read("engine.log").splitlines() if l]
 
-    def trace(self):
-        return [l for l in self._read("trace.txt").splitlines() if l]
-
-    def opened(self):
-        return [l for l in self._read("opened.txt").splitlines() if l]
-
-    def settings(self):
-        return self._read_data("Vesk.dat")
-
-    def _read_data(self, name):
-        with open(os.path.join(self.data_dir, name)) as f:
-            return f.read()
-
-    def last_state(self):
-        states = [l for l in self.trace() if l.startswith("state ")]
-        return states[-1] if states else ""
-
-    def wait_state(self, handler, timeout=15):
-        return wait_for(lambda: handler in self.last_state() and self.last_state(), timeout,
-                        what="state " + handler)
-
-    def main_window(self, timeout=20):
-        return wait_for(lambda: self.desktop.window_ids("--name", "^VESK! - Live Updates"), timeout,
-                        what="main window")[0]
-
-    def tray_icon_window(self, timeout=10):
-        """The client's icon window embedded in the tray host."""
-        def find():
-            for w in self.desktop.window_ids("--class", "Vesk"):
-                x, y, width, height = self._geometry(w)
-                if 4 < width <= 64 and 4 < height <= 64:
-                    return w
-            return None
-        return wait_for(find, timeout, step=0.02, what="tray icon")
-
-    def _geometry(self, window):
-        out = self.desktop.xdotool("getwindowgeometry", "--shell", window)
-        values = dict(l.split("=") for l in out.split() if "=" in l)
-        return int(values.get("X", 0)), int(values.get("Y", 0)), int(values.get("WIDTH", 0)), \
-            int(values.get("HEIGHT", 0))
-
-    def geometry(self, window):
-        return self._geometry(window)
-
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        super().stop()
         if self._control is not None:
             try:
                 self._control.close()
             except OSError:
                 pass
-        self.log.close()
+            self._control = None
+
+
+class RealClient(_Program):
+    """The real program Vesk with the real engine, pointed at a Service.
+    Its program folder links the built program, libraries, images and
+    manual, beside a Vesk.ini that names the service and trusts its
+    certificate."""
+
+    def __init__(self, desktop, service, window_state="VISIBLE", left=None, top=None, audible=None,
+                 release_ms=None, extra_env=None, start=True):
+        super().__init__(desktop, window_state, left, top, audible, release_ms, extra_env)
+        for name in ["Vesk", "libVeskBrowser.so", "Images", "hlp"] + \
+                [n for n in os.listdir(BIN) if n.startswith("libVeskLib.so")]:
+            os.symlink(os.path.join(os.path.abspath(BIN), name), os.path.join(self.program_dir, name))
+        with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:
+            f.write("[Configuration]\nMessage URL=%s/vesk/service\nRegistration URL=%s/vesk/register\n"
+                    "CA Bundle=%s\n" % (service.base, service.base, service.ca))
+        self.service = service
+        self.program = os.path.join(self.program_dir, "Vesk")
+        if start:
+            self.launch()
+
+    def exit_from_menu(self, timeout=60):
+        """Chooses Exit in the tray menu and waits for the program to end."""
+        self.open_menu()
+        self.desktop.xdotool("key", "x")
+        return self.proc.wait(timeout)
+
+    def restart(self, timeout=60):
+        """Ends the program through its menu and starts it again."""
+        self.exit_from_menu(timeout)
+        self.launch()

@@ -1,54 +1,70 @@
 """Saves PNGs of the main window in each visible state and of the tray menu,
-from the real program under Xvfb with trayer: python3 screenshots.py DIR"""
+from the real program against the reference alert service under Xvfb with
+trayer: python3 screenshots.py DIR"""
 
 import os
+import shutil
 import sys
-import time
 
+import enrollment
 import harness
-import pages
+
+FAIL_ONCE = "mode=http-status&code=500&action=%s&times=1"
 
 
 def main(out):
     os.makedirs(out, exist_ok=True)
     desktop = harness.Desktop(tray=True, notifications=True)
-    client = harness.Client(desktop)
+    service = client = None
     try:
-        window = client.main_window()
-        images = client.program_dir + "/Images"
-
-        def shot(name, html, *callbacks):
-            client.page(html)
-            for callback in callbacks:
-                client.fire(*callback)
-            time.sleep(3)
+        def shot(name, window="root"):
             desktop.screenshot(os.path.join(out, name + ".png"), window)
 
-        shot("signup-form", pages.signup_form(), ("AsyncRegisterFormReady",))
-        shot("registering", pages.status_page(
-            "VESK! is currently registering. Please wait while the system completes the registration process."),
-            ("AsyncRegisterFormSent",))
-        shot("communication-error", pages.retry_page("A"), ("AsyncRequestRegisterFormCommError",))
-        shot("headlines", pages.headlines_page(images, pages.SAMPLE_FEATURED, pages.SAMPLE_ORDINARY),
-             ("AsyncOnHeadlineChange", True), ("AsyncSetNewMessageState",))
-        shot("headlines-plain", pages.headlines_page(images, [], pages.SAMPLE_ORDINARY),
-             ("AsyncOnHeadlineChange", False), ("AsyncSetNormalState",))
-        shot("empty", pages.empty_page(), ("AsyncOnHeadlineChange", False), ("AsyncSetNormalState",))
-        client.fire("AsyncSetCommErrorState")
-        time.sleep(0.5)
-        icon = client.tray_icon_window()
-        x, y, w, h = client.geometry(icon)
-        desktop.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
-        desktop.xdotool("click", 3)
-        time.sleep(1)
-        desktop.screenshot(os.path.join(out, "tray-menu.png"))
-        desktop.xdotool("key", "Escape")
-        time.sleep(0.3)
-        client.fire("AsyncOnHeadlineChange", True)
-        time.sleep(1.5)
-        desktop.screenshot(os.path.join(out, "desktop.png"))
-    finally:
+        # Enrollment: a failed form request first, then the form, a slow
+        # confirmation and the headlines it brings.
+        service = harness.Service(desktop, catalogue=enrollment.CATALOGUE, faults=[FAIL_ONCE % "installForm"])
+        client = harness.RealClient(desktop, service, window_state="VISIBLE")
+        window = client.main_window()
+        client.wait_page_after("state CMainWindow::OnSetRequestRegisterFormCommError")
+        shot("communication-error", window)
+        enrollment.focus_page(client, window)
+        enrollment.keys(desktop, "Tab", "Return")
+        client.wait_page_after("state CMainWindow::OnSetRegisterFormReady")
+        shot("signup-form", window)
+        service.fault("mode=stalled-body&seconds=8&action=installConfirm&times=1")
+        enrollment.sign_up(client, window)
+        client.wait_page_after("state CMainWindow::OnSetRegisterFormSent")
+        shot("registering", window)
+        client.wait_passed("CMainWindow::OnSetNewMessageState")
+        client.wait_page_after("headlines new=1")
+        shot("headlines", window)
+        shot("desktop")
+        client.open_menu()
+        shot("tray-menu")
+        client.close_menu()
+        client.exit_from_menu()
         client.stop()
+        service.stop()
+
+        # An installation whose service has nothing to show.
+        shutil.rmtree(client.data_dir)
+        service = harness.Service(desktop, catalogue="")
+        client = harness.RealClient(desktop, service, window_state="VISIBLE")
+        window = client.main_window()
+        enrollment.sign_up(client, window)
+        client.wait_passed("CMainWindow::OnSetNormalState")
+        # The page says it checks for headlines until the set changes; the
+        # next start shows the empty set's page.
+        client.exit_from_menu()
+        client.launch()
+        window = client.main_window()
+        client.wait_page_after("headlines new=0")
+        shot("empty", window)
+    finally:
+        if client is not None:
+            client.stop()
+        if service is not None:
+            service.stop()
         desktop.close()
     print("screenshots in " + out)
 

@@ -20,12 +20,13 @@ class BrowserTest(unittest.TestCase):
         self.desktop.close()
 
     def show(self, html, callback, handler=None):
+        mark = self.client.mark()
         self.client.page(html)
         if callback == "AsyncSetNormalState":
             self.client.fire("AsyncOnHeadlineChange", False)  # the state itself keeps the page
         self.client.fire(callback)
         self.client.wait_state(handler or callback.replace("Async", ""))
-        time.sleep(2.5)  # the view loads the page
+        self.client.wait_page_loaded(mark)
         self.desktop.xdotool("windowactivate", "--sync", self.window)
         # A click on an empty part of the page gives the view the keyboard.
         x, y, _, _ = self.client.geometry(self.window)
