@@ -38,6 +38,15 @@ constexpr SEntry kStrings[] = {
     {201, "installConfirm"},
     {202, "createSession"},
     {203, "0000000000000000"},
+    {204, "Please wait while we attempt to retrieve the Registration form."},
+    {205, "VESK! is currently registering. Please wait while the system completes the "
+          "registration process."},
+    {206, "VESK! registration is complete. We are now checking for new headlines."},
+    {207, "Registration failed. Vesk! will try again."},
+    {208, "A communication error has occurred. Please check your Internet connection and click "
+          "\"Retry\" to attempt to connect. "},
+    {209, "A communication error has occurred. Please check your Internet connection and click "
+          "\"Retry\" to attempt to connect. "},
     {300, "referralForm"},
     {301, "updateRegistrationForm"},
     {302, "getMessages"},

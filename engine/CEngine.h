@@ -1,12 +1,21 @@
 #pragma once
 
 #include "VeskExport.h"
+#include "engine/CWorkerThread.h"
+#include "headlines/CDisplayableHeadlines.h"
 #include "protocol/CInternetRequest.h"
+#include "protocol/CXercesPlatform.h"
 
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace vesk::common
 {
+
+class CInstallConfirmRequestMessage;
 
 // The one object through which the desktop client drives the engine: it
 // owns the polling, headline-refresh and install-confirmation threads and
@@ -67,9 +76,85 @@ public:
     CEngine& operator=(const CEngine&) = delete;
 
 private:
+    friend class CEngineTestPeer;
+
     CEngine();
     ~CEngine();
-    // The rest of the engine's state is added by its implementation.
+
+    void SetHtml(const std::string& html);
+    void SetClient(IClient* client);
+    IClient* GetClient() const;
+    // Tells the client the current state: exactly one state callback, and
+    // for a registration step the page that goes with it, set first.
+    void UpdateUserInterfaceState();
+    void UpdateRegisteredState(IClient& client);
+    void UpdateRegistrationState(IClient& client);
+    void GetRegisterHtmlMessage();
+
+    void StartThreads();
+    // Tells every thread to stop, aborts transfers in flight and joins the
+    // threads; afterwards the engine can be started again.
+    void StopAndJoinThreads();
+
+    static void StaticServiceAgentThreadProc();
+    static void StaticHeadlineRefreshThreadProc();
+    static void StaticConfirmInstallThreadProc();
+    void ServiceAgentThreadProc();
+    void HeadlineRefreshThreadProc();
+    void ConfirmInstallThreadProc();
+
+    void PollServerOnce();
+    void ReactToGetMessagesCode(int code);
+    void RefreshHeadlinesOnce();
+
+    bool IsVeskClientRegistered();
+    bool HaveRegisterInformation();
+    void SaveRegisterInformation(const std::string& resource, const std::string& postData);
+    void InitiateRegistration();
+    void StartConfirmInstallThread();
+    // True when the finished run should be followed by another one (a
+    // request arrived meanwhile); false marks the run as over.
+    bool TakeRepeatedConfirmation();
+    void ConfirmInstallOnce();
+    // True when the installation is now registered.
+    bool ReactToInstallConfirmCode(int code, CInstallConfirmRequestMessage& message);
+    bool RequestRegisterForm();
+    std::string RequestSessionID();
+    void LaunchWelcomePage(const std::string& welcomeUrl);
+
+    // Keeps the XML library initialised while the engine lives: a parser
+    // exception that leaves an exchange outlives the exchange's own hold on
+    // the library and must still be destroyable in the engine's handlers.
+    CXercesPlatform m_xmlPlatform;
+    CWorkerThread m_serviceAgentThread;
+    CWorkerThread m_headlineRefreshThread;
+    CWorkerThread m_confirmInstallThread;
+    mutable std::mutex m_clientLock;
+    IClient* m_pClient = nullptr;
+    bool m_started = false;
+    CDisplayableHeadlines m_displayableHeadlines;
+    mutable std::mutex m_htmlLock;
+    std::string m_html;
+    std::atomic<bool> m_newMessageState{false};
+    std::atomic<bool> m_commErrorState{false};
+    std::atomic<bool> m_headlineErrorState{false};
+    std::atomic<bool> m_registered{false};
+    std::atomic<RegisterProcessState> m_registerProcessState{RequestingRegisterForm};
+
+    // Serializes StartEngine and StopEngine, which guard m_started.
+    std::mutex m_lifecycleLock;
+
+    // One install confirmation at a time: a request while one runs is
+    // remembered and runs once more after it.
+    std::mutex m_confirmLock;
+    bool m_confirmRunning = false;
+    bool m_confirmRequestedAgain = false;
+
+    // Read on the first run of each loop and kept for the process; each is
+    // touched only by its own thread.
+    std::optional<std::uint32_t> m_initialPollingWait;
+    std::optional<std::uint32_t> m_pollingInterval;
+    std::optional<std::uint32_t> m_headlineRefreshInterval;
 };
 
 } // namespace vesk::common

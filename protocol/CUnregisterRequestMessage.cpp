@@ -1,5 +1,8 @@
 #include "protocol/CUnregisterRequestMessage.h"
 
+#include "config/CConfiguration.h"
+#include "config/CPlatformPaths.h"
+#include "engine/DeleteDirectoryTree.h"
 #include "protocol/CInternetRequest.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -35,6 +38,20 @@ int CUnregisterRequestMessage::ParseRetrieveMessage()
             return status != 0 ? kStatusBase + status : 0;
     }
     return result;
+}
+
+void CUnregisterRequestMessage::CleanUpPath()
+{
+    try
+    {
+        const std::string makerFolder = GetMakerFolderForCleanUp(
+            CConfiguration::Instance().GetDataPath(), CPlatformPaths::GetUserDataFolder(false));
+        if (!makerFolder.empty())
+            DeleteDirectoryTree(makerFolder.c_str());
+    }
+    catch (...)
+    {
+    }
 }
 
 } // namespace vesk::common

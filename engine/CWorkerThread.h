@@ -1,0 +1,80 @@
+#pragma once
+
+#include "VeskExport.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vesk::common
+{
+
+// One engine thread: a fixed procedure, a wake signal that counts at most
+// one pending wake, and a stop flag. Wakes that arrive while nobody waits
+// collapse into one.
+class VESK_EXPORT CWorkerThread
+{
+public:
+    using ThreadProc = void (*)();
+
+    enum WaitResult
+    {
+        Stopped = 0,
+        Woken = 1,
+        TimedOut = 2,
+    };
+
+    explicit CWorkerThread(ThreadProc threadProc);
+    // Joins every thread this object began; the owner stops them first.
+    ~CWorkerThread();
+
+    CWorkerThread(const CWorkerThread&) = delete;
+    CWorkerThread& operator=(const CWorkerThread&) = delete;
+
+    // Begins another thread running the procedure. Threads of earlier calls
+    // that have ended are joined here, so finished threads do not pile up.
+    void Start();
+    // Sets the stop flag and signals the wake; every later Wait returns
+    // Stopped until Reset().
+    void Stop();
+    // Signals the wake; a wake that is already pending is not counted twice.
+    void Wake();
+    // Waits for a wake or the stop flag for at most milliseconds. Stopped
+    // whenever the stop flag is set; Woken consumes the pending wake.
+    WaitResult Wait(std::uint32_t milliseconds);
+
+    // Joins every thread begun by Start(). Call after Stop().
+    void Join();
+    // Clears the stop flag and any pending wake, so that the object can be
+    // started again. Call after Join().
+    void Reset();
+
+    bool IsStopRequested() const { return m_stopRequested.load(); }
+    // Threads begun and not yet ended.
+    int RunningCount() const { return m_running.load(); }
+
+private:
+    struct SRun
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+
+    void JoinEnded();
+
+    std::mutex m_stateLock;
+    std::condition_variable m_wakeSignal;
+    bool m_wakePending = false;
+    const ThreadProc m_threadProc;
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<int> m_running{0};
+
+    std::mutex m_startLock;
+    std::vector<SRun> m_runs;
+};
+
+} // namespace vesk::common

@@ -1,0 +1,239 @@
+// The polling thread of a registered installation against the reference
+// service: its schedule in real time, collapsed "Connect Now" calls, the
+// faults a service can show, and how fast the engine stops while a transfer
+// hangs.
+#include "CServiceFixture.h"
+
+#include "config/CScheduler.h"
+
+#include <gmock/gmock.h>
+
+#include <cerrno>
+#include <regex>
+
+using testing::HasSubstr;
+using vesk::common::CConfiguration;
+using vesk::common::CEngineTestPeer;
+using vesk::common::CFileSystem;
+using vesk::common::CScheduler;
+using namespace vesk::test;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+using Names = std::vector<std::string>;
+
+class EnginePollingTest : public CServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        CServiceFixture::SetUp();
+        EnrollDirectly();
+    }
+
+    // Starts, lets the first poll and its refresh finish, and marks.
+    void StartAndSettle()
+    {
+        Engine().StartEngine(&m_client);
+        ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == 1; }));
+        std::this_thread::sleep_for(300ms);
+        m_mark = m_client.Count();
+    }
+
+    Names PollOnce(std::size_t callbacks)
+    {
+        const std::size_t polls = Requests("getMessages");
+        Engine().PollServer();
+        EXPECT_TRUE(Eventually([&] { return Requests("getMessages") == polls + 1; }));
+        EXPECT_TRUE(m_client.WaitForCount(m_mark + callbacks));
+        std::this_thread::sleep_for(200ms);
+        const Names names = m_client.NamesFrom(m_mark);
+        m_mark = m_client.Count();
+        return names;
+    }
+
+    std::size_t m_mark = 0;
+};
+
+// The initial wait the polling thread drew, from its log line.
+std::int64_t LoggedInitialWaitMs()
+{
+    std::smatch match;
+    const std::string log = ReadLog();
+    if (!std::regex_search(log, match, std::regex("Polling will start in ([0-9]+) seconds")))
+        return -1;
+    return std::stoll(match[1]) * 1000;
+}
+
+TEST_F(EnginePollingTest, ALongPollIsFollowedByOneCollapsedWakeAndTheAnchoredSchedule)
+{
+    constexpr std::int64_t interval = 2000;
+    CConfiguration::Instance().SetSchedulerForTesting(CScheduler(interval, 600000));
+    const auto start = Clock::now();
+    StartAndSettle();
+    const std::int64_t wait = LoggedInitialWaitMs();
+    ASSERT_GE(wait, 0);
+    const auto pollThread = m_client.Events()[2].thread; // the first poll's callback
+
+    // The next regular poll hangs for 3 s; meanwhile "Connect Now" five times.
+    Fault("mode=stalled-body&ms=3000&action=getMessages&times=1");
+    const std::size_t before = Requests("getMessages");
+    ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == before + 1; }, 10s));
+    std::this_thread::sleep_for(500ms);
+    for (int i = 0; i < 5; ++i)
+        Engine().PollServer();
+    ASSERT_TRUE(Eventually([&] { return Requests("getMessages") >= before + 3; }, 15s));
+    std::this_thread::sleep_for(300ms);
+
+    // When each poll ended, from the polling thread's callbacks.
+    std::vector<std::int64_t> ends;
+    for (const auto& event : m_client.Events())
+    {
+        if (event.thread == pollThread)
+            ends.push_back(
+                std::chrono::duration_cast<std::chrono::milliseconds>(event.when - start).count());
+    }
+    ASSERT_GE(ends.size(), 4u);
+    const std::int64_t stalledEnd = ends[1];
+    // The stalled poll began on an anchor: start + wait + k * interval.
+    const std::int64_t k = (stalledEnd - 3000 - wait + interval / 2) / interval;
+    const std::int64_t anchor = wait + k * interval;
+    EXPECT_NEAR(static_cast<double>(stalledEnd), static_cast<double>(anchor + 3000), 700.0);
+    // The five wakes gave one poll, at once.
+    EXPECT_LT(ends[2] - stalledEnd, 700);
+    // Then the schedule goes on from its anchors: the time missed during the
+    // long poll (anchor + 2 s) is skipped, and the next one is not a full
+    // interval after the long poll (which would be anchor + 5 s).
+    EXPECT_NEAR(static_cast<double>(ends[3]), static_cast<double>(anchor + 2 * interval), 700.0);
+    EXPECT_EQ(Requests("getMessages"), before + 3);
+}
+
+TEST_F(EnginePollingTest, StopEngineReturnsPromptlyWhileATransferHangs)
+{
+    Push("K1", "Kept through the stop");
+    StartAndSettle();
+    ASSERT_THAT(Engine().GetHTML(), HasSubstr("Kept through the stop"));
+    const std::string headlines =
+        CTestEnvironment::ReadFile(CConfiguration::Instance().GetHeadlinesFilename());
+
+    Fault("mode=stalled-body&ms=60000&action=getMessages");
+    const std::size_t before = Requests("getMessages");
+    Engine().PollServer();
+    ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == before + 1; }));
+    std::this_thread::sleep_for(300ms);
+
+    const auto stopStart = Clock::now();
+    Engine().StopEngine();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopStart).count();
+    RecordProperty("StopEngineMilliseconds", static_cast<int>(took));
+    std::printf("StopEngine with a stalled transfer in flight took %lld ms\n",
+                static_cast<long long>(took));
+    EXPECT_LT(took, 2000);
+    EXPECT_EQ(CEngineTestPeer::RunningThreads(), 0);
+
+    // Nothing stored was lost, and the saved set is what was shown.
+    EXPECT_EQ(CTestEnvironment::ReadFile(CConfiguration::Instance().GetHeadlinesFilename()),
+              headlines);
+    m_service->Faults().Clear();
+    const std::size_t shown = m_client.Count();
+    Engine().StartEngine(&m_client);
+    EXPECT_EQ(m_client.NamesFrom(shown)[0], "HeadlineChange(old)");
+    EXPECT_THAT(Engine().GetHTML(), HasSubstr("Kept through the stop"));
+}
+
+TEST_F(EnginePollingTest, FaultyAnswersKeepTheEngineRunningAndLoseNoHeadline)
+{
+    struct SCase
+    {
+        const char* fault;
+        const char* state;   // the poll's callback
+        const char* logLine; // expected in the log after the poll
+    };
+    const SCase cases[] = {
+        {"mode=maintenance", "NewMessage", "Server in maintenance mode. Waiting for next poll"},
+        {"mode=status-value&value=4", "NewMessage", "Server in maintenance mode"},
+        {"mode=status-value&value=2", "CommError",
+         "RequestMessage.RetrieveMessages() returned 202"},
+        {"mode=wrong-root", "CommError", "RequestMessage.RetrieveMessages() returned 4"},
+        {"mode=malformed-xml", "CommError", "failed while polling server."},
+        {"mode=truncated-body", "CommError", "failed while polling server."},
+        {"mode=http-status&code=500", "CommError", "HTTP Status Message: "},
+        {"mode=redirect&code=302&location=https://elsewhere.example/", "CommError",
+         "failed while polling server."},
+        {"mode=empty-body", "NewMessage", nullptr},
+    };
+    Push("F1", "Survives every fault");
+    StartAndSettle();
+    const std::string headlinesFile = CConfiguration::Instance().GetHeadlinesFilename();
+    const std::string page = Engine().GetHTML();
+    ASSERT_THAT(page, HasSubstr("Survives every fault"));
+
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.fault);
+        // Every good poll rewrites the file (its times are taken on arrival).
+        const std::string stored = CTestEnvironment::ReadFile(headlinesFile);
+        Fault(std::string(c.fault) + "&action=getMessages&times=1");
+        const bool refreshes = std::string(c.state) != "CommError";
+        const Names names = PollOnce(refreshes ? 2 : 1);
+        // A successful or maintenance answer also wakes the refresh, which
+        // finds nothing changed.
+        const Names expected = refreshes ? Names{c.state, c.state} : Names{c.state};
+        EXPECT_EQ(names, expected);
+        if (c.logLine != nullptr)
+        {
+            EXPECT_THAT(ReadLog(), HasSubstr(c.logLine));
+        }
+        EXPECT_EQ(Engine().GetHTML(), page);
+        EXPECT_EQ(CTestEnvironment::ReadFile(headlinesFile), stored);
+
+        // The next good poll recovers.
+        EXPECT_EQ(PollOnce(2), (Names{"NewMessage", "NewMessage"}));
+    }
+}
+
+TEST_F(EnginePollingTest, AServerThatIsDownIsACommunicationErrorUntilItIsBack)
+{
+    Push("D1", "Waiting out the outage");
+    StartAndSettle();
+    const int port = m_service->Port();
+    m_service->Stop();
+    Engine().PollServer();
+    ASSERT_TRUE(m_client.WaitForCount(m_mark + 1));
+    EXPECT_EQ(m_client.NamesFrom(m_mark), (Names{"CommError"}));
+    m_mark = m_client.Count();
+    EXPECT_TRUE(CEngineTestPeer::IsCommError());
+    EXPECT_THAT(Engine().GetHTML(), HasSubstr("Waiting out the outage"));
+
+    m_service->Start(port);
+    EXPECT_EQ(PollOnce(2), (Names{"NewMessage", "NewMessage"}));
+}
+
+int FailHeadlinesWrite(CFileSystem::Operation operation, const char* path)
+{
+    const bool headlines = std::string(path).find("/Headlines.dat") != std::string::npos;
+    const bool writing = operation != CFileSystem::Operation::Open ||
+                         std::string(path).find(".tmp") != std::string::npos;
+    return headlines && writing ? EACCES : 0;
+}
+
+TEST_F(EnginePollingTest, AnUnwritableDataFolderFailsThePollAndKeepsTheStoredHeadlines)
+{
+    Push("U1", "Stored before the disk filled");
+    StartAndSettle();
+    const std::string headlinesFile = CConfiguration::Instance().GetHeadlinesFilename();
+    const std::string stored = CTestEnvironment::ReadFile(headlinesFile);
+
+    Push("U2", "Cannot be stored");
+    CFileSystem::SetFaultHook(&FailHeadlinesWrite);
+    EXPECT_EQ(PollOnce(1), (Names{"CommError"}));
+    EXPECT_EQ(CTestEnvironment::ReadFile(headlinesFile), stored);
+    EXPECT_THAT(Engine().GetHTML(), HasSubstr("Stored before the disk filled"));
+
+    CFileSystem::SetFaultHook(nullptr);
+    EXPECT_EQ(PollOnce(3), (Names{"NewMessage", "NewMessage", "HeadlineChange(new)"}));
+    EXPECT_THAT(Engine().GetHTML(), HasSubstr("Cannot be stored"));
+}
+} // namespace

@@ -1,0 +1,182 @@
+// The two plain exported functions, called directly and through veskctl.
+#include "EngineTestSupport.h"
+
+#include "config/CConfiguration.h"
+#include "engine/ExportedFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using vesk::common::CConfiguration;
+using namespace vesk::test;
+namespace fs = std::filesystem;
+
+namespace
+{
+struct SRun
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs veskctl with the arguments (no shell) and the given standard input.
+SRun RunVeskctl(const std::vector<std::string>& args, const std::string& input = "")
+{
+    const std::string program = std::string(VESK_BINARY_DIR) + "/bin/veskctl";
+    const std::string in = CTestEnvironment::Root() + "/veskctl.in";
+    const std::string out = CTestEnvironment::Root() + "/veskctl.out";
+    const std::string err = CTestEnvironment::Root() + "/veskctl.err";
+    CTestEnvironment::WriteFile(in, input);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> storage = args;
+    storage.insert(storage.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& arg : storage)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    SRun run;
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+    {
+        int status = 0;
+        waitpid(child, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = CTestEnvironment::ReadFile(out);
+    run.err = CTestEnvironment::ReadFile(err);
+    return run;
+}
+
+struct SProxy
+{
+    bool use;
+    std::string address, port, user, password;
+    bool operator==(const SProxy&) const = default;
+};
+
+// The proxy settings as the next start of the program reads them.
+SProxy StoredProxy()
+{
+    const auto configuration = CConfiguration::CreateDetached();
+    return {configuration->GetUseProxy(), configuration->GetProxyAddress(),
+            configuration->GetProxyPort(), configuration->GetProxyUserID(),
+            configuration->GetProxyPassword()};
+}
+
+std::string MakerFolder()
+{
+    return CTestEnvironment::DataHome() + "/Larkmoor Zerazori";
+}
+
+TEST(SaveProxySettings, OnlyAnExactOneSwitchesTheProxyOn)
+{
+    CConfiguration::Instance(); // the data folder exists
+    const SProxy off{false, "", "", "", ""};
+    for (const char* first : {"0", "1x", "", " 1", "true"})
+    {
+        SCOPED_TRACE(first);
+        EXPECT_EQ(SaveProxySettings(first, "proxy.example", "8080", "u", "p"), 1);
+        EXPECT_EQ(StoredProxy(), off);
+    }
+    EXPECT_EQ(SaveProxySettings("1", nullptr, "8080", "u", "p"), 1);
+    EXPECT_EQ(SaveProxySettings("1", "proxy.example", "8080", "u", nullptr), 1);
+    EXPECT_EQ(SaveProxySettings(nullptr, "proxy.example", "8080", "u", "p"), 1);
+    EXPECT_EQ(StoredProxy(), off);
+
+    EXPECT_EQ(SaveProxySettings("1", " proxy.example ", "8080", "", ""), 1);
+    EXPECT_EQ(StoredProxy(), (SProxy{true, "proxy.example", "8080", "", ""}));
+    EXPECT_EQ(SaveProxySettings("1", "p2.example", "3128", "alice", "s3cret"), 1);
+    EXPECT_EQ(StoredProxy(), (SProxy{true, "p2.example", "3128", "alice", "s3cret"}));
+    // The password is not kept in clear text.
+    const std::string data =
+        CTestEnvironment::ReadFile(CConfiguration::Instance().GetConfiguration2Filename());
+    EXPECT_EQ(data.find("s3cret"), std::string::npos);
+}
+
+TEST(UnRegister, WithoutAServiceItStillRemovesTheMakerFolderAndNothingElse)
+{
+    CConfiguration& configuration = CConfiguration::Instance();
+    RegisterInstallation();
+    WriteHeadlines(MakeHeadline("H1", "Gone soon"));
+    const std::string readOnly = configuration.GetDataPath() + "/Updates/read-only.dat";
+    CTestEnvironment::WriteFile(readOnly, "x");
+    fs::permissions(readOnly, fs::perms::owner_read, fs::perm_options::replace);
+    const std::string neighbour = CTestEnvironment::DataHome() + "/Other Maker/keep.txt";
+    fs::create_directories(fs::path(neighbour).parent_path());
+    CTestEnvironment::WriteFile(neighbour, "keep");
+    ASSERT_TRUE(fs::exists(MakerFolder() + "/Vesk/Vesk.dat"));
+
+    EXPECT_EQ(UnRegister(), 0);
+    EXPECT_FALSE(fs::exists(MakerFolder()));
+    EXPECT_EQ(CTestEnvironment::ReadFile(neighbour), "keep");
+    EXPECT_TRUE(fs::exists(CTestEnvironment::ProgramDir() + "/Vesk.ini"));
+}
+
+TEST(Veskctl, HelpUsageErrorsAndExitCodes)
+{
+    const SRun help = RunVeskctl({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("veskctl set-proxy 1 ADDRESS PORT USER PASSWORD"), std::string::npos);
+
+    struct SCase
+    {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const SCase cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"unregister", "now"}, "unregister takes no arguments"},
+        {{"set-proxy", "1", "proxy.example"}, "set-proxy takes five arguments"},
+        {{"set-proxy", "0", "proxy.example", "8080", "", ""}, "must be 1"},
+        {{"set-proxy", "1x", "proxy.example", "8080", "", ""}, "must be 1"},
+        {{"set-proxy", "1", "", "8080", "", ""}, "needs a proxy ADDRESS"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        const SRun run = RunVeskctl(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+    }
+    EXPECT_FALSE(StoredProxy().use);
+}
+
+TEST(Veskctl, SetProxyStoresTheSettingsWithThePasswordFromStandardInput)
+{
+    const SRun run =
+        RunVeskctl({"set-proxy", "1", "proxy.example", "8080", "bob", "-"}, "pa ss;$(word)\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(StoredProxy(), (SProxy{true, "proxy.example", "8080", "bob", "pa ss;$(word)"}));
+
+    // Without a usable program-folder INI nothing can be stored: said so.
+    CTestEnvironment::WriteProgramIni("[Configuration]\n");
+    const SRun broken = RunVeskctl({"set-proxy", "1", "other.example", "3128", "", ""});
+    EXPECT_EQ(broken.exitCode, 3);
+    EXPECT_NE(broken.err.find("could not be stored"), std::string::npos);
+}
+
+TEST(Veskctl, UnregisterRemovesTheDataEvenWithTheServiceDown)
+{
+    RegisterInstallation();
+    ASSERT_TRUE(fs::exists(MakerFolder()));
+    const SRun run = RunVeskctl({"unregister"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(MakerFolder()));
+}
+} // namespace
