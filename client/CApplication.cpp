@@ -1,0 +1,119 @@
+#include "CApplication.h"
+
+#include "CClientStrings.h"
+#include "CMainWindow.h"
+#include "CSingleInstanceGuard.h"
+#include "config/CConfiguration.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vesk::client
+{
+namespace
+{
+// The write end of the pipe that turns SIGTERM and SIGINT into an event.
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[0], &byte, 1);
+}
+} // namespace
+
+CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Vesk"));
+    setApplicationDisplayName(QStringLiteral("VESK!"));
+    setOrganizationName(QStringLiteral("Larkmoor Zerazori"));
+    setDesktopFileName(QStringLiteral("vesk"));
+    setQuitOnLastWindowClosed(false);
+}
+
+CApplication::~CApplication() = default;
+
+bool CApplication::InitInstance()
+{
+    m_instanceGuard = std::make_unique<CSingleInstanceGuard>();
+    if (m_instanceGuard->Acquire() != CSingleInstanceGuard::First)
+        return false;
+    if (!LoadConfiguration())
+    {
+        QMessageBox::critical(nullptr, CClientStrings::Get(CClientStrings::Title),
+                              QStringLiteral("Unrecoverable error: Unable to load VESK! "
+                                             "configuration files."));
+        return false;
+    }
+    RemoveLeftOverUpdater();
+    m_mainWindow = std::make_unique<CMainWindow>();
+    connect(m_instanceGuard.get(), &CSingleInstanceGuard::ActivationRequested, m_mainWindow.get(),
+            &CMainWindow::ActivateFromOtherInstance);
+    connect(this, &QGuiApplication::commitDataRequest, this, &CApplication::OnSessionEnd);
+    WatchTerminationSignals();
+    m_mainWindow->OnInitDialog();
+    return true;
+}
+
+int CApplication::ExitInstance()
+{
+    m_mainWindow.reset();
+    m_instanceGuard.reset();
+    return 0;
+}
+
+bool CApplication::LoadConfiguration()
+{
+    try
+    {
+        return vesk::common::CConfiguration::Instance().IsValid();
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+void CApplication::RemoveLeftOverUpdater()
+{
+    const std::string& data = vesk::common::CConfiguration::Instance().GetDataPath();
+    QFile::remove(QString::fromStdString(data) + QStringLiteral("/Updates/Updater.exe"));
+}
+
+void CApplication::WatchTerminationSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    m_signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
+    connect(m_signalNotifier.get(), &QSocketNotifier::activated, this,
+            &CApplication::OnTerminationSignal);
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+void CApplication::OnTerminationSignal()
+{
+    char byte = 0;
+    [[maybe_unused]] const auto read = ::read(g_signalPipe[1], &byte, 1);
+    // Ending by signal (logout, service manager) is an orderly exit.
+    if (m_mainWindow && !m_mainWindow->IsShutDown())
+        m_mainWindow->ShutdownVesk(false);
+}
+
+void CApplication::OnSessionEnd()
+{
+    // The session manager asks before the session ends: consent, and shut
+    // the engine down now, since the process may be ended without a quit.
+    if (m_mainWindow && !m_mainWindow->IsShutDown())
+        m_mainWindow->ShutdownVesk(true);
+}
+
+} // namespace vesk::client

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+
+class QSocketNotifier;
+
+namespace vesk::client
+{
+
+class CMainWindow;
+class CSingleInstanceGuard;
+
+// The program: one client per user, the configuration checked, a left-over
+// updater removed, and the main window created, which starts the engine.
+class CApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    CApplication(int& argc, char** argv);
+    ~CApplication() override;
+
+    // False when the program has to end at once.
+    bool InitInstance();
+    int ExitInstance();
+
+    CMainWindow* MainWindow() const { return m_mainWindow.get(); }
+
+private:
+    static bool LoadConfiguration();
+    static void RemoveLeftOverUpdater();
+    void WatchTerminationSignals();
+    void OnTerminationSignal();
+    void OnSessionEnd();
+
+    std::unique_ptr<CSingleInstanceGuard> m_instanceGuard;
+    std::unique_ptr<CMainWindow> m_mainWindow;
+    std::unique_ptr<QSocketNotifier> m_signalNotifier;
+};
+
+} // namespace vesk::client

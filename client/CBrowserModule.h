@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace vesk::client
+{
+
+class IHeadlineBrowserFactory;
+
+// The headline browser module, loaded on first use and kept loaded: the
+// web engine cannot be unloaded and started again in one process.
+class CBrowserModule
+{
+public:
+    // The module's file: $VESK_BROWSER_MODULE, or libVeskBrowser.so beside
+    // the program.
+    static QString FileName();
+    static bool IsAvailable();
+    // The factory; null when the module cannot be loaded (logged).
+    static IHeadlineBrowserFactory* Factory();
+    static bool IsLoaded();
+};
+
+} // namespace vesk::client

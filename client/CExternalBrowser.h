@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace vesk::client
+{
+
+// Opens addresses in the user's default web browser through xdg-open, the
+// address as its one argument and no shell in between.
+class CExternalBrowser
+{
+public:
+    // Web addresses only (http and https); false for anything else or
+    // when the opener cannot be started.
+    static bool OpenWebAddress(const QString& url);
+    // One of the program's own local files (the manual).
+    static bool OpenLocalFile(const QString& path);
+    static bool IsWebAddress(const QString& url);
+
+private:
+    static bool Launch(const QString& argument);
+};
+
+} // namespace vesk::client

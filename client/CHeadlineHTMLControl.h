@@ -1,0 +1,82 @@
+#pragma once
+
+#include "IHeadlineBrowser.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+namespace vesk::client
+{
+
+// Shows the engine's page inside the main window and turns the navigations
+// that the page starts into engine actions, by navigation mode: a retry on
+// the communication-error pages, the sign-up form handed to the engine, a
+// headline link opened in the user's browser.
+//
+// The page, the mode and the ready state live here; the web view itself
+// is created from the browser module when the control is first shown and
+// released a while after it is hidden, so that a hidden client keeps no
+// web engine renderer.
+class CHeadlineHTMLControl : public QWidget, public IHeadlineBrowserHost
+{
+    Q_OBJECT
+public:
+    explicit CHeadlineHTMLControl(QWidget* parent = nullptr);
+    ~CHeadlineHTMLControl() override;
+
+    // Places the control; the ready notification follows from the event
+    // loop. False when the browser module is missing.
+    bool Create(const QRect& rect, int id);
+    // Shows the page; throws when the control is not ready yet.
+    void Load(const std::string& html);
+
+    bool IsReady() const { return m_ready; }
+    int NavigationMode() const { return m_navigationMode; }
+    void SetNavigationMode(int mode) { m_navigationMode = mode; }
+    const std::string& Page() const { return m_page; }
+    bool HasBrowser() const { return m_browser != nullptr; }
+    // Milliseconds between hiding and releasing the view.
+    static int ReleaseDelay();
+
+    // Hands the user's proxy settings to whatever the pages load.
+    static void ApplyProxySettings();
+
+    // The part of a form's target that the engine posts to: the text up to
+    // its first control character, without scheme and host.
+    static std::string ResourcePart(const std::string& target);
+
+    bool OnBeforeNavigate(const QString& url, bool formSubmission) override;
+    void OnFormSubmitted(const QString& action, const QString& method,
+                         const QByteArray& body) override;
+
+Q_SIGNALS:
+    // The control is ready to show pages.
+    void Initialized(int id);
+    // A headline link could not be given a session; the window shows its
+    // normal state again.
+    void LinkUnavailable();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnReady();
+    void EnsureBrowser();
+    void ReleaseBrowser();
+    void OpenHeadlineLink(const QString& url);
+    void SubmitForm(const QString& action, const QByteArray& body);
+
+    std::unique_ptr<IHeadlineBrowser> m_browser;
+    QTimer m_releaseTimer;
+    std::string m_page;
+    int m_id = 0;
+    int m_navigationMode = 0;
+    bool m_ready = false;
+};
+
+} // namespace vesk::client

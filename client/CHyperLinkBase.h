@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace vesk::client
+{
+
+// Common part of the links: the hand cursor while the pointer is over the
+// link, the arrow otherwise.
+class CHyperLinkBase : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit CHyperLinkBase(QWidget* parent = nullptr);
+
+    bool IsHovering() const { return m_hovering; }
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool m_hovering = false;
+};
+
+} // namespace vesk::client

@@ -1,0 +1,814 @@
+#include "CMainWindow.h"
+
+#include "CAboutWindow.h"
+#include "CButtonImage.h"
+#include "CClientEvent.h"
+#include "CClientResources.h"
+#include "CClientStrings.h"
+#include "CClientTrace.h"
+#include "CDesktopNotification.h"
+#include "CDialogUnits.h"
+#include "CExternalBrowser.h"
+#include "CHeadlineHTMLControl.h"
+#include "CHyperLinkImage.h"
+#include "CHyperLinkText.h"
+#include "CNotificationSound.h"
+#include "CProxySettingsDlg.h"
+#include "CStaticImage.h"
+#include "CStatusBarControl.h"
+#include "CTaskbarNotificationIcon.h"
+#include "CTaskbarNotificationMenu.h"
+#include "ClientIds.h"
+#include "config/CConfiguration.h"
+#include "diagnostics/CVeskLogger.h"
+#include <QAction>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <qdrawutil.h>
+
+namespace vesk::client
+{
+using vesk::common::CConfiguration;
+using vesk::common::CEngine;
+using vesk::common::CInternetRequest;
+using vesk::common::CVeskLogger;
+using vesk::common::SeverityNote;
+
+namespace
+{
+// The image buttons in the order their images are loaded.
+struct ButtonRow
+{
+    int command;
+    QRect place; // dialog units
+    int normal, pressed, focused;
+    const char* failure;
+};
+
+const ButtonRow Buttons[] = {
+    {CmdReserveFlight,
+     {249, 29, 81, 14},
+     508,
+     510,
+     509,
+     "Could not load RESERVE FLIGHT button images"},
+    {CmdReserveCar, {249, 50, 81, 14}, 488, 496, 491, "Could not load RESERVE CAR button images"},
+    {CmdReserveCruise,
+     {249, 92, 81, 14},
+     489,
+     497,
+     492,
+     "Could not load RESERVE CRUISE button images"},
+    {CmdReserveHotel,
+     {249, 71, 81, 14},
+     499,
+     501,
+     500,
+     "Could not load RESERVE HOTEL button images"},
+    {CmdFlightTracker,
+     {249, 134, 81, 14},
+     502,
+     504,
+     503,
+     "Could not load FLIGHT TRACKER button images"},
+    {CmdWebCheckIn, {249, 113, 81, 14}, 505, 507, 506, "Could not load WEB CHECK-IN button images"},
+    {CmdTextAlerts, {249, 155, 81, 14}, 514, 516, 515, "Could not load TEXT ALERTS button images"},
+    {CmdLarkmoorWeb, {2, 200, 57, 14}, 490, 498, 493, "Could not load LARKMOOR WEB button images"},
+    {CmdFlyerClub, {77, 200, 57, 14}, 511, 513, 512, "Could not load FLYER CLUB button images"},
+    {CmdTellAFriend,
+     {152, 200, 57, 14},
+     517,
+     519,
+     518,
+     "Could not load TELL A FRIEND button images"},
+};
+
+// The web-link commands: request type and the text shown when it fails.
+struct WebLinkRow
+{
+    int command;
+    CInternetRequest::type type;
+    const char* handler;
+    const char* failure;
+};
+
+const WebLinkRow WebLinks[] = {
+    {CmdReserveFlight, CInternetRequest::RESERVE_FLIGHT, "CMainWindow::OnClickReserveFlight",
+     "Error opening the Larkmoor Zerazori flight reservation page."},
+    {CmdReserveCar, CInternetRequest::RESERVE_CAR, "CMainWindow::OnClickReserveCar",
+     "Error opening the Larkmoor Zerazori car reservation page."},
+    {CmdReserveHotel, CInternetRequest::RESERVE_HOTEL, "CMainWindow::OnClickReserveHotel",
+     "Error opening the Larkmoor Zerazori hotel reservation page."},
+    {CmdReserveCruise, CInternetRequest::RESERVE_CRUISE, "CMainWindow::OnClickReserveCruise",
+     "Error opening the Larkmoor Zerazori cruise reservation page."},
+    {CmdWebCheckIn, CInternetRequest::WEB_CHECK_IN, "CMainWindow::OnClickWebCheckIn",
+     "Error opening the Larkmoor Zerazori online check-in page."},
+    {CmdFlightTracker, CInternetRequest::FLIGHT_TRACKER, "CMainWindow::OnClickFlightTracker",
+     "Error opening the Larkmoor Zerazori flight status page."},
+    {CmdTextAlerts, CInternetRequest::TEXT_ALERTS, "CMainWindow::OnClickTextAlerts",
+     "Error opening the Larkmoor Zerazori text alerts page."},
+    {CmdLarkmoorWeb, CInternetRequest::LARKMOOR_WEB, "CMainWindow::OnClickLMALogo",
+     "Error opening the Larkmoor Zerazori home page."},
+    {CmdFlyerClub, CInternetRequest::FLYER_CLUB, "CMainWindow::OnClickFlyerClub",
+     "Error opening the Larkmoor Zerazori flyer club page."},
+    {CmdTellAFriend, CInternetRequest::TELL_A_FRIEND, "CMainWindow::OnClickTellAFriend",
+     "Error opening the 'Tell a Friend' window."},
+    {CtlUpdateRegistration, CInternetRequest::UPDATE_REGISTRATION,
+     "CMainWindow::OnClickUpdateRegistration",
+     "Error opening the Larkmoor Zerazori registration update page."},
+};
+
+constexpr int Unchanged = -1;
+constexpr int StatusBarHeight = 20;
+} // namespace
+
+// One row of the client state table.
+struct CMainWindow::StateRow
+{
+    const char* handler;
+    int status;      // string id
+    bool titleAsTip; // tooltip is the window title, else the status text
+    int icon;        // or Unchanged
+    int mode;        // navigation mode, or Unchanged
+    bool reload;
+    bool show;
+};
+
+CMainWindow::CMainWindow(QWidget* parent)
+    : CWindowBase(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      m_trayMenu(std::make_unique<CTaskbarNotificationMenu>()),
+      m_trayIcon(std::make_unique<CTaskbarNotificationIcon>()),
+      m_sound(std::make_unique<CNotificationSound>()),
+      m_notification(std::make_unique<CDesktopNotification>())
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setFixedSize(CDialogUnits::ToPixels(QSize(335, 236)));
+    connect(m_trayMenu.get(), &CTaskbarNotificationMenu::Command, this, &CMainWindow::OnCommand,
+            Qt::QueuedConnection);
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, &CMainWindow::ShowTaskbarNotificationMenu);
+    connect(m_trayIcon.get(), &CTaskbarNotificationIcon::Activated, this,
+            &CMainWindow::OnTaskbarNotificationCallback, Qt::QueuedConnection);
+    connect(m_notification.get(), &CDesktopNotification::Clicked, this,
+            [this] { OnCommand(CmdOpen); });
+}
+
+CMainWindow::~CMainWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CMainWindow::OnInitDialog()
+{
+    setWindowIcon(CClientResources::Icon(IconProgram));
+    setWindowTitle(CClientStrings::Get(CClientStrings::Title));
+    m_guiFailure = !CreateControls();
+    if (!m_guiFailure)
+        m_guiFailure = !LoadControlImages();
+    CreateTrayIcon();
+    RestorePosition();
+    m_soundEnabled = CConfiguration::Instance().GetAudibleNotification();
+    qApp->installEventFilter(this);
+    if (m_guiFailure)
+    {
+        const char* text =
+            "Critical VESK! GUI components failed to initialize. Program shutting down.";
+        CVeskLogger("CMainWindow::OnInitDialog").LogEvent("%s\n", text);
+        ShowError(QString::fromLatin1(text));
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    }
+    StartEngine();
+    return m_engineStarted;
+}
+
+bool CMainWindow::CreateControls()
+{
+    m_headlineControl = new CHeadlineHTMLControl(this);
+    connect(m_headlineControl, &CHeadlineHTMLControl::Initialized, this,
+            &CMainWindow::OnHeadlineControlInitialized);
+    connect(m_headlineControl, &CHeadlineHTMLControl::LinkUnavailable, this,
+            &CMainWindow::AsyncSetNormalState);
+    bool ok = m_headlineControl->Create(CDialogUnits::ToPixels(QRect(5, 35, 240, 135)),
+                                        CtlHeadlineControl);
+    if (!ok)
+        CVeskLogger("CMainWindow::OnInitDialog").LogEvent("Could not create headline control");
+    m_statusBar = new CStatusBarControl(this);
+    m_statusBar->setGeometry(0, height() - StatusBarHeight, width(), StatusBarHeight);
+    return ok;
+}
+
+bool CMainWindow::LoadControlImages()
+{
+    CVeskLogger log("CMainWindow::OnInitDialog");
+    bool ok = true;
+    m_programImage = new CStaticImage(this);
+    m_programImage->setGeometry(CDialogUnits::ToPixels(QRect(2, 2, 15, 13)));
+    if (!m_programImage->LoadBitmap(494))
+    {
+        ok = false;
+        log.LogEvent("Could not load VESK! image");
+    }
+
+    const struct
+    {
+        CHyperLinkText** link;
+        int id;
+        const char* text;
+        QRect place;
+    } links[] = {
+        {&m_updateRegistration, CtlUpdateRegistration, "Update Registration", {206, 1, 68, 10}},
+        {&m_about, CtlAbout, "About", {282, 1, 22, 10}},
+        {&m_help, CtlHelp, "Help", {312, 1, 17, 10}}};
+    for (const auto& row : links)
+    {
+        auto* link = new CHyperLinkText(this);
+        link->setObjectName(QString::fromLatin1(row.text));
+        link->SetLink(QString::fromLatin1(row.text), QColor(0xFF, 0xFF, 0xFF), true);
+        link->setToolTip(CClientStrings::Get(row.id));
+        const int id = row.id;
+        connect(link, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
+        *row.link = link;
+    }
+    PlaceTextLinks(links[0].place, links[1].place, links[2].place);
+
+    m_logo = new CHyperLinkImage(this);
+    m_logo->setObjectName(QStringLiteral("logo"));
+    m_logo->setGeometry(CDialogUnits::ToPixels(QRect(226, 183, 73, 30)));
+    m_logo->setToolTip(CClientStrings::Get(CtlLogoLink));
+    connect(m_logo, &QAbstractButton::clicked, this, [this] { OnCommand(CmdLarkmoorWeb); });
+    if (!m_logo->LoadBitmap(495))
+    {
+        ok = false;
+        log.LogEvent("Could not load Larkmoor Web image");
+    }
+
+    for (std::size_t i = 0; i < std::size(Buttons); ++i)
+    {
+        const ButtonRow& row = Buttons[i];
+        auto* button = new CButtonImage(this);
+        button->setObjectName(QStringLiteral("button%1").arg(row.command));
+        button->setGeometry(CDialogUnits::ToPixels(row.place));
+        button->setToolTip(CClientStrings::Get(row.command));
+        const int command = row.command;
+        connect(button, &QAbstractButton::clicked, this, [this, command] { OnCommand(command); });
+        if (!button->LoadBitmaps(row.normal, row.pressed, row.focused))
+        {
+            ok = false;
+            log.LogEvent("%s", row.failure);
+        }
+        m_buttons[i] = button;
+    }
+    return ok;
+}
+
+void CMainWindow::PlaceTextLinks(const QRect& update, const QRect& about, const QRect& help)
+{
+    // The links size themselves to their text; when the font is wider than
+    // the layout planned, they move left so that they never overlap.
+    const int gap = CDialogUnits::X(8);
+    m_help->move(CDialogUnits::ToPixels(help).topLeft());
+    m_about->move(std::min(CDialogUnits::X(about.x()), m_help->x() - gap - m_about->width()),
+                  CDialogUnits::Y(about.y()));
+    m_updateRegistration->move(
+        std::min(CDialogUnits::X(update.x()), m_about->x() - gap - m_updateRegistration->width()),
+        CDialogUnits::Y(update.y()));
+}
+
+void CMainWindow::CreateTrayIcon()
+{
+    m_trayIcon->SetTooltip(windowTitle());
+    m_trayIcon->SetIcon(IconNormal);
+    m_trayIcon->Add(m_trayMenu.get());
+}
+
+QPoint CMainWindow::ClampPosition(const QPoint& saved, const QSize& size, const QRect& desktop)
+{
+    const auto clamp = [](int value, int start, int extent, int span)
+    {
+        const int end = start + extent; // one past the desktop's last pixel
+        if (value < start || value > end)
+            return start;
+        if (value > start && value > end - span)
+            return end - span;
+        return value;
+    };
+    return {clamp(saved.x(), desktop.x(), desktop.width(), size.width()),
+            clamp(saved.y(), desktop.y(), desktop.height(), size.height())};
+}
+
+void CMainWindow::RestorePosition()
+{
+    const CConfiguration& config = CConfiguration::Instance();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen != nullptr ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+    move(ClampPosition({config.GetMainWindowLeft(), config.GetMainWindowTop()},
+                       frameGeometry().size(), desktop));
+}
+
+void CMainWindow::StartEngine()
+{
+    try
+    {
+        CEngine::Instance().StartEngine(this);
+        m_engineStarted = true;
+    }
+    catch (...)
+    {
+        const char* text = "VESK! engine failed to initialize properly. Program shutting down.";
+        CVeskLogger log("CMainWindow::OnInitDialog");
+        log.LogException("%s\n", text);
+        ShowError(QString::fromLatin1(text));
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+}
+
+void CMainWindow::Post(int message, int wParam, const char* callbackName)
+{
+    // Callbacks arrive on the engine's threads; the window is only touched
+    // on its own thread, from the event this posts.
+    if (QCoreApplication::instance() == nullptr)
+    {
+        CVeskLogger(callbackName).LogEvent("Call to PostMessage() failed");
+        return;
+    }
+    QCoreApplication::postEvent(this, new CClientEvent(message, wParam));
+}
+
+void CMainWindow::AsyncOnHeadlineChange(bool newHeadlines)
+{
+    Post(MsgHeadlineChange, newHeadlines ? 1 : 0, "CMainWindow::AsyncOnHeadlineChange");
+}
+void CMainWindow::AsyncSetNormalState()
+{
+    Post(MsgSetNormalState, 0, "CMainWindow::AsyncSetNormalState");
+}
+void CMainWindow::AsyncSetNewMessageState()
+{
+    Post(MsgSetNewMessageState, 0, "CMainWindow::AsyncSetNewMessageState");
+}
+void CMainWindow::AsyncSetHeadlineErrorState()
+{
+    Post(MsgSetHeadlineErrorState, 0, "CMainWindow::AsyncSetHeadlineErrorState");
+}
+void CMainWindow::AsyncSetCommErrorState()
+{
+    Post(MsgSetCommErrorState, 0, "CMainWindow::AsyncSetCommErrorState");
+}
+void CMainWindow::AsyncSetUpdateReady()
+{
+    Post(MsgUpdateReady, 0, "CMainWindow::AsyncSetUpdateReady");
+}
+void CMainWindow::AsyncNotRegistered()
+{
+    Post(MsgNotRegistered, 0, "CMainWindow::AsyncNotRegistered");
+}
+void CMainWindow::AsyncRequestRegisterForm()
+{
+    Post(MsgRequestRegisterForm, 0, "CMainWindow::AsyncRequestRegisterForm");
+}
+void CMainWindow::AsyncRegisterFormReady()
+{
+    Post(MsgRegisterFormReady, 0, "CMainWindow::AsyncRegisterFormReady");
+}
+void CMainWindow::AsyncRegisterFormSent()
+{
+    Post(MsgRegisterFormSent, 0, "CMainWindow::AsyncRegisterFormSent");
+}
+void CMainWindow::AsyncRegisterSucceed()
+{
+    Post(MsgRegisterSucceed, 0, "CMainWindow::AsyncRegisterSucceed");
+}
+void CMainWindow::AsyncRegisterFail()
+{
+    Post(MsgRegisterFail, 0, "CMainWindow::AsyncRegisterFail");
+}
+void CMainWindow::AsyncRequestRegisterFormCommError()
+{
+    Post(MsgRequestRegisterFormCommError, 0, "CMainWindow::AsyncRequestRegisterFormCommError");
+}
+void CMainWindow::AsyncConfirmInstallCommError()
+{
+    Post(MsgConfirmInstallCommError, 0, "CMainWindow::AsyncConfirmInstallCommError");
+}
+
+bool CMainWindow::event(QEvent* event)
+{
+    if (event->type() == CClientEvent::EventType())
+    {
+        const auto* message = static_cast<const CClientEvent*>(event);
+        if (message->Message() == MsgSetStatusText)
+            SetStatusText(message->Text());
+        else
+            HandleMessage(message->Message(), message->WParam());
+        return true;
+    }
+    if (event->type() == QEvent::WindowActivate)
+        ClearNewMessageState();
+    return CWindowBase::event(event);
+}
+
+void CMainWindow::HandleMessage(int message, int wParam)
+{
+    static const StateRow rows[] = {
+        {"CMainWindow::OnSetNormalState", 175, true, IconNormal, NavHeadlines, false, false},
+        {"CMainWindow::OnSetNewMessageState", 176, false, IconNewHeadlines, NavHeadlines, false,
+         false},
+        {"CMainWindow::OnSetHeadlineErrorState", 177, false, IconAttention, Unchanged, false,
+         false},
+        {"CMainWindow::OnSetCommErrorState", 178, false, IconAttention, Unchanged, false, false},
+        {"CMainWindow::OnSetVeskNotRegistered", 122, false, IconAttention,
+         NavRegistrationInProgress, false, false},
+        {"CMainWindow::OnSetRegisterFormReady", 128, false, Unchanged, NavRegistrationForm, true,
+         true},
+        {"CMainWindow::OnSetRequestRegisterForm", 123, false, IconAttention,
+         NavRegistrationInProgress, true, false},
+        {"CMainWindow::OnSetRegisterFormSent", 124, false, IconAttention, NavRegistrationInProgress,
+         true, false},
+        {"CMainWindow::OnSetRegisterSucceed", 125, false, IconNormal, NavHeadlines, true, false},
+        {"CMainWindow::OnSetRegisterFail", 126, false, IconAttention, NavRegistrationInProgress,
+         true, false},
+        {"CMainWindow::OnSetRequestRegisterFormCommError", 178, false, IconAttention,
+         NavRegisterFormCommError, true, false},
+        {"CMainWindow::OnSetInstallConfirmCommError", 178, false, IconAttention,
+         NavConfirmInstallCommError, true, false},
+    };
+    if (message == MsgHeadlineChange)
+        OnHeadlineChange(wParam);
+    else if (message >= MsgSetNormalState && message <= MsgConfirmInstallCommError)
+        ApplyState(rows[message - MsgSetNormalState]);
+    // MsgUpdateReady changes nothing.
+}
+
+void CMainWindow::ApplyState(const StateRow& row)
+{
+    try
+    {
+        if (row.mode != Unchanged)
+            m_headlineControl->SetNavigationMode(row.mode);
+        const QString status = CClientStrings::Get(row.status);
+        SetStatusText(status);
+        m_trayIcon->SetTooltip(row.titleAsTip ? windowTitle() : status);
+        if (row.icon != Unchanged)
+            m_trayIcon->SetIcon(row.icon);
+        if (row.reload)
+            ReloadPage();
+        if (row.show)
+            ShowAndRestore();
+        CClientTrace::Write(
+            QStringLiteral("state %1 status=%2 tooltip=%3 icon=%4 mode=%5")
+                .arg(QString::fromLatin1(row.handler), StatusText(), m_trayIcon->Tooltip())
+                .arg(m_trayIcon->CurrentIconId())
+                .arg(m_headlineControl->NavigationMode()));
+    }
+    catch (...)
+    {
+        CVeskLogger(row.handler).LogException();
+    }
+}
+
+void CMainWindow::SetStatusText(const QString& text)
+{
+    if (m_statusBar != nullptr && !text.isEmpty())
+        m_statusBar->SetPaneText(text);
+}
+
+QString CMainWindow::StatusText() const
+{
+    return m_statusBar != nullptr ? m_statusBar->PaneText() : QString();
+}
+
+void CMainWindow::ReloadPage()
+{
+    if (m_pageReady)
+        m_headlineControl->Load(CEngine::Instance().GetHTML());
+}
+
+void CMainWindow::ShowAndRestore()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void CMainWindow::ClearNewMessageState()
+{
+    if (!m_engineStarted || m_shutDown)
+        return;
+    try
+    {
+        CEngine::Instance().ClearNewMessageState();
+    }
+    catch (...)
+    {
+        CVeskLogger("CMainWindow::ClearNewMessageState").LogException();
+    }
+}
+
+void CMainWindow::OnHeadlineControlInitialized()
+{
+    try
+    {
+        m_pageReady = true;
+        ReloadPage();
+        // Without a tray host the window is the only way in.
+        if (CConfiguration::Instance().GetMainWindowState() ||
+            !CTaskbarNotificationIcon::IsTrayAvailable())
+            show();
+        else
+            hide();
+    }
+    catch (...)
+    {
+        CVeskLogger("CMainWindow::OnHeadlineControlInitialized")
+            .LogException("Exception caught in CMainWindow::OnHeadlineControlInitialized(NMHDR* "
+                          "pNMHDR, LRESULT* pResult).");
+    }
+}
+
+void CMainWindow::OnHeadlineChange(int wParam)
+{
+    try
+    {
+        ReloadPage();
+        if (wParam == 0)
+            return;
+        if (m_soundEnabled)
+            m_sound->Play();
+        m_notification->Show(CClientStrings::Get(CClientStrings::NewHeadlines), QString());
+    }
+    catch (...)
+    {
+        CVeskLogger("CMainWindow::OnHeadlineChange").LogException();
+    }
+}
+
+void CMainWindow::OnTaskbarNotificationCallback(QSystemTrayIcon::ActivationReason reason)
+{
+    try
+    {
+        switch (reason)
+        {
+        case QSystemTrayIcon::Trigger:
+        case QSystemTrayIcon::DoubleClick:
+            QMetaObject::invokeMethod(
+                this, [this] { OnCommand(CmdOpen); }, Qt::QueuedConnection);
+            ClearNewMessageState();
+            break;
+        case QSystemTrayIcon::MiddleClick:
+            ClearNewMessageState();
+            break;
+        default:
+            // The menu's own opening clears the state (ShowTaskbarNotificationMenu).
+            break;
+        }
+    }
+    catch (...)
+    {
+        CVeskLogger("CMainWindow::OnTaskbarNotificationCallback")
+            .LogException("Exception caught in CMainWindow::OnTaskbarNotificationCallback(WPARAM "
+                          "wParam, LPARAM lParam).");
+    }
+}
+
+void CMainWindow::ShowTaskbarNotificationMenu()
+{
+    ClearNewMessageState();
+    m_trayMenu->UpdateStates(m_soundEnabled, m_trayIcon->CurrentIconId(), !m_proxyDialog.isNull());
+    CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3")
+                            .arg(m_soundEnabled)
+                            .arg(m_trayMenu->Action(CmdConnectNow)->isEnabled())
+                            .arg(m_trayMenu->Action(CmdProxySettings)->isEnabled()));
+}
+
+void CMainWindow::OnCommand(int commandId)
+{
+    switch (commandId)
+    {
+    case CtlAbout:
+        OnClickAbout();
+        break;
+    case CtlHelp:
+        OnClickHelp();
+        break;
+    case CmdEnableSound:
+        OnClickEnableSound();
+        break;
+    case CmdConnectNow:
+        OnClickConnectNow();
+        break;
+    case CmdOpen:
+        ShowAndRestore();
+        break;
+    case CmdExit:
+        OnClickExit();
+        break;
+    case CmdProxySettings:
+        OnClickProxySettings();
+        break;
+    default:
+        OnClickWebLink(commandId);
+        break;
+    }
+}
+
+void CMainWindow::OnClickWebLink(int commandId)
+{
+    const auto row =
+        std::find_if(std::begin(WebLinks), std::end(WebLinks),
+                     [commandId](const WebLinkRow& r) { return r.command == commandId; });
+    if (row == std::end(WebLinks))
+        return;
+    try
+    {
+        std::string url;
+        if (row->type == CInternetRequest::TELL_A_FRIEND ||
+            row->type == CInternetRequest::UPDATE_REGISTRATION)
+            url = CEngine::Instance().GetInternetRequestURLWithSessionID(row->type, std::string());
+        else
+            url = CEngine::GetInternetRequestURL(row->type);
+        if (!url.empty())
+        {
+            CExternalBrowser::OpenWebAddress(QString::fromStdString(url));
+            return;
+        }
+        QMessageBox::warning(this, windowTitle(),
+                             CClientStrings::Get(CClientStrings::UnableToConnect));
+        AsyncSetNormalState();
+    }
+    catch (...)
+    {
+        CVeskLogger(row->handler).LogException("%s", row->failure);
+        ShowError(QString::fromLatin1(row->failure));
+    }
+}
+
+void CMainWindow::OnClickAbout()
+{
+    CAboutWindow about(this);
+    about.exec();
+}
+
+void CMainWindow::OnClickHelp()
+{
+    if (m_helpUnavailable)
+        return;
+    try
+    {
+        // The manual sits beside the configured help file name, as HTML.
+        const QFileInfo configured(
+            QString::fromStdString(CConfiguration::Instance().GetHelpFilename()));
+        const QString manual = configured.path() + QLatin1Char('/') +
+                               configured.completeBaseName() + QStringLiteral(".html");
+        if (!QFileInfo(manual).isFile())
+        {
+            m_helpUnavailable = true;
+            return;
+        }
+        CExternalBrowser::OpenLocalFile(manual);
+    }
+    catch (...)
+    {
+        CVeskLogger("CMainWindow::OnClickHelp")
+            .LogException("CMainWindow::OnClickHelp() failure opening Vesk! help window.");
+        ShowError(QStringLiteral("Error opening Vesk! help window."));
+    }
+}
+
+void CMainWindow::OnClickEnableSound()
+{
+    try
+    {
+        m_soundEnabled = !m_soundEnabled;
+        CConfiguration::Instance().SetAudibleNotification(m_soundEnabled);
+    }
+    catch (...)
+    {
+        CVeskLogger("CMainWindow::OnClickEnableSound")
+            .LogException("Error saving 'audible notification' change.");
+        ShowError(QStringLiteral("Error saving 'audible notification' perference."));
+    }
+}
+
+void CMainWindow::OnClickConnectNow()
+{
+    try
+    {
+        CEngine::Instance().PollServer();
+    }
+    catch (...)
+    {
+        CVeskLogger("CMainWindow::OnClickConnectNow")
+            .LogException("failure during call to CEngine::KickoffServiceAgent().");
+        ShowError(QStringLiteral("Error waking agent thread."));
+    }
+}
+
+void CMainWindow::OnClickProxySettings()
+{
+    if (m_proxyDialog)
+        return;
+    CProxySettingsDlg dialog(this);
+    m_proxyDialog = &dialog;
+    if (dialog.exec() == QDialog::Accepted)
+        CHeadlineHTMLControl::ApplyProxySettings();
+}
+
+void CMainWindow::OnClickExit()
+{
+    try
+    {
+        ShutdownVesk(false);
+    }
+    catch (...)
+    {
+        CVeskLogger("CMainWindow::OnClickExit")
+            .LogException("failure during call to CMainWindow::ShutdownVesk().");
+        ShowError(QStringLiteral("Error shutting down."));
+    }
+}
+
+void CMainWindow::ActivateFromOtherInstance()
+{
+    ShowAndRestore();
+}
+
+void CMainWindow::ShutdownVesk(bool fEndSession)
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    try
+    {
+        CEngine::Instance().StopEngine();
+    }
+    catch (...)
+    {
+        CVeskLogger("CMainWindow::ShutdownVesk")
+            .LogException("CMainWindow::ShutdownVesk(bool fEndSession) failed during call to "
+                          "CEngine::StopEngine().");
+    }
+    try
+    {
+        CConfiguration& config = CConfiguration::Instance();
+        config.SetMainWindowState(isVisible());
+        config.SetMainWindowLeft(frameGeometry().left());
+        config.SetMainWindowTop(frameGeometry().top());
+    }
+    catch (...)
+    {
+        CVeskLogger("CMainWindow::ShutdownVesk")
+            .LogException("Could not save window state on exit.");
+    }
+    m_trayIcon->Remove();
+    if (!fEndSession)
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    CVeskLogger("CMainWindow::ShutdownVesk", SeverityNote).LogEvent("Exiting application\n");
+}
+
+bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click anywhere in the window counts as the user having seen the
+    // new headlines.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        ClearNewMessageState();
+    return CWindowBase::eventFilter(watched, event);
+}
+
+void CMainWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
+}
+
+void CMainWindow::paintEvent(QPaintEvent* event)
+{
+    CWindowBase::paintEvent(event);
+    if (m_about == nullptr || m_headlineControl == nullptr)
+        return;
+    QPainter painter(this);
+    painter.setPen(Qt::white);
+    const auto divider = [&painter](const QWidget* left, const QWidget* right)
+    {
+        const int x = (left->geometry().right() + right->geometry().left()) / 2;
+        painter.drawLine(x, left->y(), x, left->geometry().bottom());
+    };
+    divider(m_updateRegistration, m_about);
+    divider(m_about, m_help);
+    qDrawWinPanel(&painter, m_headlineControl->geometry().adjusted(-2, -2, 2, 2), palette(), false);
+}
+
+void CMainWindow::ShowError(const QString& text)
+{
+    QMessageBox::critical(isVisible() ? this : nullptr, windowTitle(), text);
+}
+
+} // namespace vesk::client

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "CWindowBase.h"
+#include "engine/CEngine.h"
+
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+#include <array>
+#include <memory>
+
+namespace vesk::client
+{
+
+class CButtonImage;
+class CDesktopNotification;
+class CHeadlineHTMLControl;
+class CHyperLinkImage;
+class CHyperLinkText;
+class CNotificationSound;
+class CProxySettingsDlg;
+class CStaticImage;
+class CStatusBarControl;
+class CTaskbarNotificationIcon;
+class CTaskbarNotificationMenu;
+
+// The client's only top-level window: the engine's page, the web-link
+// buttons and text links, and the status bar. It receives the engine's
+// callbacks, posts each one to itself and, on its own thread, updates the
+// status text, the tray icon and tooltip, the page and the navigation
+// mode. Closing it only hides it.
+class CMainWindow : public CWindowBase, public vesk::common::CEngine::IClient
+{
+    Q_OBJECT
+public:
+    explicit CMainWindow(QWidget* parent = nullptr);
+    ~CMainWindow() override;
+
+    // Builds the controls and the tray icon and starts the engine; false
+    // when the program has to end (quit is already posted).
+    bool OnInitDialog();
+    void ShutdownVesk(bool fEndSession);
+    // A second start of the program asks for the window.
+    void ActivateFromOtherInstance();
+
+    void AsyncOnHeadlineChange(bool newHeadlines) override;
+    void AsyncSetNormalState() override;
+    void AsyncSetNewMessageState() override;
+    void AsyncSetHeadlineErrorState() override;
+    void AsyncSetCommErrorState() override;
+    void AsyncSetUpdateReady() override;
+    void AsyncNotRegistered() override;
+    void AsyncRequestRegisterForm() override;
+    void AsyncRegisterFormReady() override;
+    void AsyncRegisterFormSent() override;
+    void AsyncRegisterSucceed() override;
+    void AsyncRegisterFail() override;
+    void AsyncRequestRegisterFormCommError() override;
+    void AsyncConfirmInstallCommError() override;
+
+    // Where a saved position puts a window of that size on the desktop.
+    static QPoint ClampPosition(const QPoint& saved, const QSize& size, const QRect& desktop);
+
+    QString StatusText() const;
+    const CTaskbarNotificationIcon& TrayIcon() const { return *m_trayIcon; }
+    CTaskbarNotificationMenu& TrayMenu() const { return *m_trayMenu; }
+    CHeadlineHTMLControl* HeadlineControl() const { return m_headlineControl; }
+    bool SoundEnabled() const { return m_soundEnabled; }
+    bool IsShutDown() const { return m_shutDown; }
+
+public Q_SLOTS:
+    void OnCommand(int commandId);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct StateRow;
+
+    bool CreateControls();
+    bool LoadControlImages();
+    void PlaceTextLinks(const QRect& update, const QRect& about, const QRect& help);
+    void CreateTrayIcon();
+    void RestorePosition();
+    void StartEngine();
+    void Post(int message, int wParam, const char* callbackName);
+    void HandleMessage(int message, int wParam);
+    void ApplyState(const StateRow& row);
+    void SetStatusText(const QString& text);
+    void ReloadPage();
+    void ShowAndRestore();
+    void ClearNewMessageState();
+    void OnHeadlineControlInitialized();
+    void OnHeadlineChange(int wParam);
+    void OnTaskbarNotificationCallback(QSystemTrayIcon::ActivationReason reason);
+    void ShowTaskbarNotificationMenu();
+    void OnClickWebLink(int commandId);
+    void OnClickAbout();
+    void OnClickHelp();
+    void OnClickEnableSound();
+    void OnClickConnectNow();
+    void OnClickExit();
+    void OnClickProxySettings();
+    void ShowError(const QString& text);
+
+    CStaticImage* m_programImage = nullptr; // child widgets: owned by the window
+    CHyperLinkText* m_updateRegistration = nullptr;
+    CHyperLinkText* m_about = nullptr;
+    CHyperLinkText* m_help = nullptr;
+    CHyperLinkImage* m_logo = nullptr;
+    std::array<CButtonImage*, 10> m_buttons{};
+    CHeadlineHTMLControl* m_headlineControl = nullptr;
+    CStatusBarControl* m_statusBar = nullptr;
+    std::unique_ptr<CTaskbarNotificationMenu> m_trayMenu;
+    std::unique_ptr<CTaskbarNotificationIcon> m_trayIcon;
+    std::unique_ptr<CNotificationSound> m_sound;
+    std::unique_ptr<CDesktopNotification> m_notification;
+    QPointer<CProxySettingsDlg> m_proxyDialog;
+    bool m_soundEnabled = true;
+    bool m_pageReady = false;
+    bool m_guiFailure = false;
+    bool m_helpUnavailable = false;
+    bool m_engineStarted = false;
+    bool m_shutDown = false;
+};
+
+} // namespace vesk::client

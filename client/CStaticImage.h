@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace vesk::client
+{
+
+// A static control that shows one bitmap.
+class CStaticImage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CStaticImage(QWidget* parent = nullptr);
+
+    // False when the bitmap does not exist.
+    bool LoadBitmap(int id);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_image;
+};
+
+} // namespace vesk::client

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class QMenu;
+
+namespace vesk::client
+{
+
+// The program's icon in the notification area: its icon by resource number
+// and its tooltip. Setting what is already shown does not touch the tray.
+class CTaskbarNotificationIcon : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CTaskbarNotificationIcon(QObject* parent = nullptr);
+    ~CTaskbarNotificationIcon() override;
+
+    // Shows the icon with its menu; the tray host may come later.
+    bool Add(QMenu* menu);
+    void Remove();
+    bool SetTooltip(const QString& text);
+    bool SetIcon(int id);
+    // Shows the icon again with the last tooltip and icon.
+    bool Restore();
+
+    int CurrentIconId() const { return m_iconId; }
+    const QString& Tooltip() const { return m_tooltip; }
+    bool IsAdded() const { return m_added; }
+    // Number of changes handed to the tray so far.
+    int TrayUpdates() const { return m_trayUpdates; }
+    static bool IsTrayAvailable();
+
+Q_SIGNALS:
+    // A mouse action on the icon.
+    void Activated(QSystemTrayIcon::ActivationReason reason);
+
+private:
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    int m_iconId = 0;
+    QString m_tooltip;
+    bool m_added = false;
+    int m_trayUpdates = 0;
+};
+
+} // namespace vesk::client

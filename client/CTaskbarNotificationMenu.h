@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMenu>
+
+#include <map>
+
+class QAction;
+
+namespace vesk::client
+{
+
+// The pop-up menu of the tray icon: the web links, the sound switch,
+// "Connect Now", the proxy settings, Open and Exit, each carrying its
+// command id.
+class CTaskbarNotificationMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    explicit CTaskbarNotificationMenu(QWidget* parent = nullptr);
+
+    // Check and enable states for the moment the menu opens.
+    void UpdateStates(bool soundOn, int trayIconId, bool proxyDialogOpen);
+    QAction* Action(int commandId) const;
+
+Q_SIGNALS:
+    void Command(int commandId);
+
+private:
+    void AddItem(int commandId, const QString& label);
+
+    std::map<int, QAction*> m_actions; // owned by the menu
+};
+
+} // namespace vesk::client

@@ -1,0 +1,34 @@
+#include "CWindowBase.h"
+
+#include "CClientResources.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace vesk::client
+{
+
+CWindowBase::CWindowBase(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_background(CClientResources::Bitmap(520))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool CWindowBase::UsesBackgroundBitmap() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int depth = screen != nullptr ? screen->depth() : 32;
+    return UsesBitmapForDepth(depth) && !m_background.isNull();
+}
+
+void CWindowBase::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (UsesBackgroundBitmap())
+        painter.drawPixmap(rect(), m_background);
+    else
+        painter.fillRect(rect(), BackgroundColour());
+}
+
+} // namespace vesk::client

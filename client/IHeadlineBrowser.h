@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtPlugin>
+
+#include <memory>
+
+class QWidget;
+
+namespace vesk::client
+{
+
+// What the headline browser module reports to the control that hosts it.
+class IHeadlineBrowserHost
+{
+public:
+    virtual ~IHeadlineBrowserHost() = default;
+    // Every navigation the page starts; false cancels it.
+    virtual bool OnBeforeNavigate(const QString& url, bool formSubmission) = 0;
+    // A form that the page submits: its target as written in the page, its
+    // method in lower case, and for "post" its body, encoded as
+    // application/x-www-form-urlencoded exactly as the browser sends it.
+    virtual void OnFormSubmitted(const QString& action, const QString& method,
+                                 const QByteArray& body) = 0;
+};
+
+// Settings the view is created with.
+struct CHeadlineBrowserSettings
+{
+    // The only local folder the page may read, for its images.
+    QString imagesFolder;
+};
+
+// One web view that shows pages from text.
+class IHeadlineBrowser
+{
+public:
+    virtual ~IHeadlineBrowser() = default;
+    virtual QWidget* Widget() = 0;
+    // Shows the page; any size.
+    virtual void Load(const QByteArray& html) = 0;
+};
+
+// Entry point of the browser module.
+class IHeadlineBrowserFactory
+{
+public:
+    virtual ~IHeadlineBrowserFactory() = default;
+    virtual std::unique_ptr<IHeadlineBrowser> Create(QWidget* parent, IHeadlineBrowserHost& host,
+                                                     const CHeadlineBrowserSettings& settings) = 0;
+};
+
+} // namespace vesk::client
+
+#define VESK_HEADLINE_BROWSER_FACTORY_IID "com.larkmoor.vesk.IHeadlineBrowserFactory/1"
+Q_DECLARE_INTERFACE(vesk::client::IHeadlineBrowserFactory, VESK_HEADLINE_BROWSER_FACTORY_IID)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+namespace vesk::client
+{
+
+class IHeadlineBrowserHost;
+
+// The object that the page's injected script reaches through the web
+// channel to hand over a submitted form.
+class CFormSubmissionBridge : public QObject
+{
+    Q_OBJECT
+public:
+    CFormSubmissionBridge(IHeadlineBrowserHost& host, QObject* parent);
+
+public Q_SLOTS:
+    void formSubmitted(const QString& action, const QString& method, const QString& body);
+
+private:
+    IHeadlineBrowserHost& m_host;
+};
+
+} // namespace vesk::client

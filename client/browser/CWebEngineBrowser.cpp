@@ -1,0 +1,111 @@
+#include "CWebEngineBrowser.h"
+
+#include "CFormSubmissionBridge.h"
+#include "CHeadlineWebPage.h"
+#include "CPageSchemeHandler.h"
+#include "CRequestFilter.h"
+
+#include <QFile>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace vesk::client
+{
+namespace
+{
+QString ReadResource(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QWebEngineScript MakeScript(const QString& name, const QString& source, quint32 world)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(true);
+    return script;
+}
+} // namespace
+
+CWebEngineBrowser::CWebEngineBrowser(QWidget* parent, IHeadlineBrowserHost& host,
+                                     const CHeadlineBrowserSettings& settings)
+    : m_profile(std::make_unique<QWebEngineProfile>()),
+      m_schemeHandler(new CPageSchemeHandler(settings.imagesFolder, m_profile.get())),
+      m_channel(std::make_unique<QWebChannel>()),
+      m_bridge(std::make_unique<CFormSubmissionBridge>(host, nullptr))
+{
+    ConfigureProfile();
+    m_page = std::make_unique<CHeadlineWebPage>(m_profile.get(), host);
+    m_channel->registerObject(QStringLiteral("vesk"), m_bridge.get());
+    m_page->setWebChannel(m_channel.get(), QWebEngineScript::ApplicationWorld);
+    InjectScripts();
+    m_view = std::make_unique<QWebEngineView>(parent);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_view->setAcceptDrops(false);
+    m_view->setPage(m_page.get());
+}
+
+CWebEngineBrowser::~CWebEngineBrowser()
+{
+    m_view.reset();
+    m_page.reset();
+}
+
+void CWebEngineBrowser::ConfigureProfile()
+{
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_profile->setSpellCheckEnabled(false);
+    m_profile->installUrlSchemeHandler(CPageSchemeHandler::Scheme(), m_schemeHandler);
+    m_profile->setUrlRequestInterceptor(new CRequestFilter(m_profile.get()));
+    QWebEngineSettings* settings = m_profile->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+}
+
+void CWebEngineBrowser::InjectScripts()
+{
+    QWebEngineScriptCollection& scripts = m_page->scripts();
+    scripts.insert(MakeScript(QStringLiteral("vesk-submit-hook"),
+                              ReadResource(QStringLiteral(":/vesk-browser/SubmitHook.js")),
+                              QWebEngineScript::MainWorld));
+    scripts.insert(MakeScript(QStringLiteral("vesk-form-capture"),
+                              ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
+                                  ReadResource(QStringLiteral(":/vesk-browser/FormCapture.js")),
+                              QWebEngineScript::ApplicationWorld));
+}
+
+QWidget* CWebEngineBrowser::Widget()
+{
+    return m_view.get();
+}
+
+void CWebEngineBrowser::Load(const QByteArray& html)
+{
+    m_schemeHandler->SetPage(html);
+    m_page->load(CPageSchemeHandler::PageUrl(++m_loads));
+}
+
+} // namespace vesk::client

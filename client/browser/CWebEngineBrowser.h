@@ -1,0 +1,45 @@
+#pragma once
+
+#include "IHeadlineBrowser.h"
+
+#include <memory>
+
+class QWebChannel;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace vesk::client
+{
+
+class CFormSubmissionBridge;
+class CHeadlineWebPage;
+class CPageSchemeHandler;
+
+// The headline view on the web engine: an off-the-record profile of its
+// own, the page served through the program's own scheme, and the scripts
+// that hand submitted forms over.
+class CWebEngineBrowser : public IHeadlineBrowser
+{
+public:
+    CWebEngineBrowser(QWidget* parent, IHeadlineBrowserHost& host,
+                      const CHeadlineBrowserSettings& settings);
+    ~CWebEngineBrowser() override;
+
+    QWidget* Widget() override;
+    void Load(const QByteArray& html) override;
+
+private:
+    void ConfigureProfile();
+    void InjectScripts();
+
+    // Declared so that the view goes first and the profile last.
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    CPageSchemeHandler* m_schemeHandler; // owned by the profile
+    std::unique_ptr<QWebChannel> m_channel;
+    std::unique_ptr<CFormSubmissionBridge> m_bridge;
+    std::unique_ptr<CHeadlineWebPage> m_page;
+    std::unique_ptr<QWebEngineView> m_view;
+    quint64 m_loads = 0;
+};
+
+} // namespace vesk::client

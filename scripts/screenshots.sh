@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Saves PNGs of the client's main window in each visible state and of its
+# tray menu, taken from the real program under Xvfb with a tray host.
+#   scripts/screenshots.sh [output folder]   (default build/screenshots)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+out="$(realpath -m "${1:-build/screenshots}")"
+bin="${VESK_BIN_DIR:-$PWD/build/debug/bin}"
+if [ ! -x "$bin/VeskDriven" ]; then
+    cmake --preset debug >/dev/null && cmake --build --preset debug --target VeskDriven VeskBrowser VeskProgramFiles
+fi
+cd tests/client/gui
+VESK_BIN_DIR="$bin" python3 screenshots.py "$out"

@@ -1,0 +1,255 @@
+#include "CFakeEngine.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+namespace vesk::test
+{
+using vesk::common::CEngine;
+
+CFakeEngine& CFakeEngine::Get()
+{
+    static CFakeEngine engine;
+    return engine;
+}
+
+CFakeEngine::CFakeEngine()
+{
+    if (const char* log = std::getenv("VESK_FAKE_ENGINE_LOG"))
+        m_logFile = log;
+    if (const char* fifo = std::getenv("VESK_FAKE_ENGINE_CONTROL"))
+        std::thread([this, path = std::string(fifo)] { RunControl(path); }).detach();
+}
+
+void CFakeEngine::SetHtml(const std::string& html)
+{
+    std::lock_guard lock(m_mutex);
+    m_html = html;
+}
+
+std::string CFakeEngine::Html() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_html;
+}
+
+void CFakeEngine::SetUrl(int type, const std::string& url)
+{
+    std::lock_guard lock(m_mutex);
+    m_urls[type] = url;
+}
+
+std::string CFakeEngine::Url(int type) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_urls.find(type);
+    return it == m_urls.end() ? "https://www.example.com/link/" + std::to_string(type) + "?a=1"
+                              : it->second;
+}
+
+void CFakeEngine::SetSessionAnswer(const std::string& answer, bool useDefault)
+{
+    std::lock_guard lock(m_mutex);
+    m_sessionAnswer = answer;
+    m_sessionDefault = useDefault;
+}
+
+std::string CFakeEngine::SessionUrl(int type, const std::string& url) const
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_sessionDefault)
+            return m_sessionAnswer;
+    }
+    if (url.empty())
+        return Url(type) + "&disc=S1";
+    return url + (url.find('?') == std::string::npos ? "" : "&disc=S1");
+}
+
+void CFakeEngine::SetClient(CEngine::IClient* client)
+{
+    std::lock_guard lock(m_mutex);
+    m_client = client;
+}
+
+CEngine::IClient* CFakeEngine::Client() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_client;
+}
+
+bool CFakeEngine::Fire(const std::string& callback, bool argument)
+{
+    CEngine::IClient* client = Client();
+    if (client == nullptr)
+        return false;
+    using Call = std::function<void(CEngine::IClient&)>;
+    static const std::map<std::string, Call> calls = {
+        {"AsyncSetNormalState", &CEngine::IClient::AsyncSetNormalState},
+        {"AsyncSetNewMessageState", &CEngine::IClient::AsyncSetNewMessageState},
+        {"AsyncSetHeadlineErrorState", &CEngine::IClient::AsyncSetHeadlineErrorState},
+        {"AsyncSetCommErrorState", &CEngine::IClient::AsyncSetCommErrorState},
+        {"AsyncSetUpdateReady", &CEngine::IClient::AsyncSetUpdateReady},
+        {"AsyncNotRegistered", &CEngine::IClient::AsyncNotRegistered},
+        {"AsyncRequestRegisterForm", &CEngine::IClient::AsyncRequestRegisterForm},
+        {"AsyncRegisterFormReady", &CEngine::IClient::AsyncRegisterFormReady},
+        {"AsyncRegisterFormSent", &CEngine::IClient::AsyncRegisterFormSent},
+        {"AsyncRegisterSucceed", &CEngine::IClient::AsyncRegisterSucceed},
+        {"AsyncRegisterFail", &CEngine::IClient::AsyncRegisterFail},
+        {"AsyncRequestRegisterFormCommError", &CEngine::IClient::AsyncRequestRegisterFormCommError},
+        {"AsyncConfirmInstallCommError", &CEngine::IClient::AsyncConfirmInstallCommError},
+    };
+    if (callback == "AsyncOnHeadlineChange")
+    {
+        client->AsyncOnHeadlineChange(argument);
+        return true;
+    }
+    const auto it = calls.find(callback);
+    if (it == calls.end())
+        return false;
+    it->second(*client);
+    return true;
+}
+
+void CFakeEngine::Record(const std::string& call)
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.push_back(call);
+    if (!m_logFile.empty())
+    {
+        std::ofstream out(m_logFile, std::ios::app);
+        out << call << '\n';
+    }
+}
+
+std::vector<std::string> CFakeEngine::Calls() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_calls;
+}
+
+int CFakeEngine::Count(const std::string& prefix) const
+{
+    std::lock_guard lock(m_mutex);
+    int n = 0;
+    for (const std::string& call : m_calls)
+        n += call.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+void CFakeEngine::ClearCalls()
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.clear();
+}
+
+void CFakeEngine::RunControl(const std::string& fifo)
+{
+    for (;;)
+    {
+        std::ifstream in(fifo);
+        if (!in)
+            return;
+        for (std::string line; std::getline(in, line);)
+            Execute(line);
+    }
+}
+
+void CFakeEngine::Execute(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, '\t');)
+        fields.push_back(field);
+    if (fields.empty())
+        return;
+    if (fields[0] == "html" && fields.size() == 2)
+    {
+        std::ifstream page(fields[1], std::ios::binary);
+        std::ostringstream text;
+        text << page.rdbuf();
+        SetHtml(text.str());
+    }
+    else if (fields[0] == "fire" && fields.size() >= 2)
+        Fire(fields[1], fields.size() > 2 && fields[2] == "1");
+    else if (fields[0] == "url" && fields.size() >= 2)
+        SetUrl(std::stoi(fields[1]), fields.size() > 2 ? fields[2] : std::string());
+    else if (fields[0] == "session")
+        SetSessionAnswer(fields.size() > 1 ? fields[1] : std::string(),
+                         fields.size() > 1 && fields[1] == "-");
+}
+
+} // namespace vesk::test
+
+// The engine's public operations, answered by the fake. No engine object
+// is ever built: the operations only use the fake.
+namespace vesk::common
+{
+using vesk::test::CFakeEngine;
+
+CEngine& CEngine::Instance()
+{
+    alignas(CEngine) static unsigned char storage[sizeof(CEngine)];
+    return *reinterpret_cast<CEngine*>(storage);
+}
+
+void CEngine::StartEngine(IClient* client)
+{
+    CFakeEngine::Get().Record("StartEngine");
+    if (CFakeEngine::Get().StartThrows())
+        throw std::runtime_error("engine start failed");
+    CFakeEngine::Get().SetClient(client);
+}
+
+void CEngine::StopEngine()
+{
+    CFakeEngine::Get().Record("StopEngine");
+    CFakeEngine::Get().SetClient(nullptr);
+}
+
+std::string CEngine::GetHTML() const
+{
+    CFakeEngine::Get().Record("GetHTML");
+    return CFakeEngine::Get().Html();
+}
+
+void CEngine::ClearNewMessageState()
+{
+    CFakeEngine::Get().Record("ClearNewMessageState");
+}
+
+void CEngine::PollServer()
+{
+    CFakeEngine::Get().Record("PollServer");
+}
+
+void CEngine::ConfirmInstallation(const std::string& resource, const std::string& postData,
+                                  const std::string& extra)
+{
+    std::string escaped;
+    for (char c : extra)
+        escaped += c == '\r'   ? std::string("\\r")
+                   : c == '\n' ? std::string("\\n")
+                               : std::string(1, c);
+    CFakeEngine::Get().Record("ConfirmInstallation\t" + resource + "\t" + postData + "\t" +
+                              escaped);
+}
+
+std::string CEngine::GetInternetRequestURL(CInternetRequest::type type)
+{
+    CFakeEngine::Get().Record("GetInternetRequestURL\t" + std::to_string(type));
+    return CFakeEngine::Get().Url(type);
+}
+
+std::string CEngine::GetInternetRequestURLWithSessionID(CInternetRequest::type type,
+                                                        const std::string& url)
+{
+    CFakeEngine::Get().Record("GetInternetRequestURLWithSessionID\t" + std::to_string(type) + "\t" +
+                              url);
+    return CFakeEngine::Get().SessionUrl(type, url);
+}
+
+} // namespace vesk::common

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/CEngine.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vesk::test
+{
+
+// Stands in for the engine in the client's tests: records every call the
+// client makes, serves a page and URLs that the test sets, and fires the
+// client callbacks on request, from the calling thread. Driven either
+// directly (unit tests) or through the commands of a FIFO named by
+// $VESK_FAKE_ENGINE_CONTROL, one per line (programs under GUI test):
+//   html<TAB>file        the page, read from the file
+//   fire<TAB>Callback[<TAB>0|1]
+//   url<TAB>type<TAB>text   what GetInternetRequestURL(type) answers
+//   session<TAB>text        what GetInternetRequestURLWithSessionID answers
+//                           ("-" restores the default)
+// Calls are also appended to the file named by $VESK_FAKE_ENGINE_LOG.
+class CFakeEngine
+{
+public:
+    static CFakeEngine& Get();
+
+    void SetHtml(const std::string& html);
+    std::string Html() const;
+    void SetUrl(int type, const std::string& url);
+    std::string Url(int type) const;
+    void SetSessionAnswer(const std::string& answer, bool useDefault);
+    std::string SessionUrl(int type, const std::string& url) const;
+    void SetStartThrows(bool throws) { m_startThrows = throws; }
+    bool StartThrows() const { return m_startThrows; }
+
+    void SetClient(vesk::common::CEngine::IClient* client);
+    vesk::common::CEngine::IClient* Client() const;
+    // Calls the named IClient callback; false for an unknown name.
+    bool Fire(const std::string& callback, bool argument = false);
+
+    void Record(const std::string& call);
+    std::vector<std::string> Calls() const;
+    int Count(const std::string& prefix) const;
+    void ClearCalls();
+
+private:
+    CFakeEngine();
+    void RunControl(const std::string& fifo);
+    void Execute(const std::string& line);
+
+    mutable std::mutex m_mutex;
+    std::string m_html;
+    std::map<int, std::string> m_urls;
+    std::string m_sessionAnswer;
+    bool m_sessionDefault = true;
+    bool m_startThrows = false;
+    vesk::common::CEngine::IClient* m_client = nullptr;
+    std::vector<std::string> m_calls;
+    std::string m_logFile;
+};
+
+} // namespace vesk::test

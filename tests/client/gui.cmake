@@ -1,0 +1,49 @@
+# Tests of the desktop client: unit tests of its windows on the offscreen
+# platform, and GUI tests that run the real program under Xvfb with a tray
+# host. Both use a driven stand-in for the engine; the end-to-end tests run
+# the program against the reference alert service once the engine exists.
+if(NOT TARGET VeskClient)
+  return()
+endif()
+
+set(_fake ${CMAKE_CURRENT_LIST_DIR}/fake/CFakeEngine.cpp)
+
+# The program with the driven engine compiled in (the engine's operations
+# of this object file take precedence over any in the library).
+add_executable(VeskDriven ${CMAKE_SOURCE_DIR}/client/main.cpp ${_fake})
+target_include_directories(VeskDriven PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fake)
+target_link_libraries(VeskDriven PRIVATE VeskClient)
+set_target_properties(VeskDriven PROPERTIES ENABLE_EXPORTS ON)
+if(TARGET VeskBrowser)
+  add_dependencies(VeskDriven VeskBrowser VeskProgramFiles)
+endif()
+
+vesk_add_test(client_unit_tests
+  ${CMAKE_CURRENT_LIST_DIR}/unit/CClientTestApp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit/MainWindowTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit/HeadlineControlTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit/DialogsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit/TrayAndInstanceTest.cpp
+  ${_fake})
+target_include_directories(client_unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fake
+                           ${CMAKE_CURRENT_LIST_DIR}/unit)
+find_package(Qt6 REQUIRED COMPONENTS Test)
+target_link_libraries(client_unit_tests PRIVATE VeskClient Qt6::Test)
+set_target_properties(client_unit_tests PROPERTIES ENABLE_EXPORTS ON)
+
+# GUI tests: each starts its own Xvfb, session bus, tray host and client.
+find_program(VESK_XVFB Xvfb)
+find_program(VESK_TRAYER trayer)
+find_package(Python3 COMPONENTS Interpreter)
+if(VESK_XVFB AND VESK_TRAYER AND Python3_FOUND AND TARGET VeskBrowser)
+  file(GLOB _gui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gui/test_*.py)
+  foreach(_test ${_gui_tests})
+    get_filename_component(_name ${_test} NAME_WE)
+    add_test(NAME client_gui.${_name}
+             COMMAND ${Python3_EXECUTABLE} -m unittest -v ${_name}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/gui)
+    set_tests_properties(client_gui.${_name} PROPERTIES
+      ENVIRONMENT "VESK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      LABELS gui TIMEOUT 240)
+  endforeach()
+endif()

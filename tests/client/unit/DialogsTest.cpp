@@ -1,0 +1,115 @@
+#include "CClientTestApp.h"
+
+#include "CAboutWindow.h"
+#include "CProxySettingsDlg.h"
+#include "config/CConfiguration.h"
+#include "support/CTestEnvironment.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace vesk::test
+{
+namespace
+{
+using vesk::client::CProxySettingsDlg;
+using vesk::common::CConfiguration;
+
+template <typename T> T* Child(QWidget& parent, const char* name)
+{
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+class ProxySettingsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CClientTestApp::Ensure();
+        CConfiguration& config = CConfiguration::Instance();
+        config.SetUseProxy(false);
+        config.SetProxyAddress("proxy.example");
+        config.SetProxyPort("");
+    }
+};
+
+TEST_F(ProxySettingsTest, OkNeedsAChangeAndWithTheProxyTickedAnAddressAndPort)
+{
+    CProxySettingsDlg dialog;
+    auto* ok = Child<QPushButton>(dialog, "ok");
+    auto* use = Child<QCheckBox>(dialog, "useProxy");
+    auto* port = Child<QLineEdit>(dialog, "port");
+    auto* address = Child<QLineEdit>(dialog, "address");
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(address->isEnabled());
+    QTest::mouseClick(use, Qt::LeftButton);
+    EXPECT_TRUE(address->isEnabled());
+    EXPECT_FALSE(ok->isEnabled()); // port still empty
+    QTest::keyClicks(port, QStringLiteral("80x80"));
+    EXPECT_EQ(port->text(), QStringLiteral("8080")); // digits only
+    EXPECT_TRUE(ok->isEnabled());
+    address->selectAll();
+    QTest::keyClick(address, Qt::Key_Delete);
+    EXPECT_FALSE(ok->isEnabled());
+}
+
+TEST_F(ProxySettingsTest, OkStoresEverythingWhenTickedAndOnlyTheFlagWhenNot)
+{
+    {
+        CProxySettingsDlg dialog;
+        QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
+        QTest::keyClicks(Child<QLineEdit>(dialog, "port"), QStringLiteral("3128"));
+        QTest::keyClicks(Child<QLineEdit>(dialog, "userId"), QStringLiteral("ann"));
+        QTest::keyClicks(Child<QLineEdit>(dialog, "password"), QStringLiteral("s3cret"));
+        QTest::mouseClick(Child<QPushButton>(dialog, "ok"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    const CConfiguration& config = CConfiguration::Instance();
+    EXPECT_TRUE(config.GetUseProxy());
+    EXPECT_EQ(config.GetProxyAddress(), "proxy.example");
+    EXPECT_EQ(config.GetProxyPort(), "3128");
+    EXPECT_EQ(config.GetProxyUserID(), "ann");
+    EXPECT_EQ(config.GetProxyPassword(), "s3cret");
+    {
+        CProxySettingsDlg dialog;
+        QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(dialog, "ok"), Qt::LeftButton);
+    }
+    EXPECT_FALSE(config.GetUseProxy());
+    EXPECT_EQ(config.GetProxyAddress(), "proxy.example");
+    EXPECT_EQ(config.GetProxyPort(), "3128");
+    const std::string data = CTestEnvironment::ReadFile(config.GetConfiguration2Filename());
+    EXPECT_NE(data.find("Use Proxy Settings=FALSE"), std::string::npos) << data;
+}
+
+TEST_F(ProxySettingsTest, CancelStoresNothing)
+{
+    CProxySettingsDlg dialog;
+    QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
+    QTest::keyClicks(Child<QLineEdit>(dialog, "port"), QStringLiteral("1"));
+    QTest::mouseClick(Child<QPushButton>(dialog, "cancel"), Qt::LeftButton);
+    EXPECT_FALSE(CConfiguration::Instance().GetUseProxy());
+    EXPECT_EQ(CConfiguration::Instance().GetProxyPort(), "");
+}
+
+TEST(AboutWindow, ShowsTheVersionAndTheNoticeCentred)
+{
+    CClientTestApp::Ensure();
+    vesk::client::CAboutWindow about;
+    EXPECT_EQ(about.VersionLine().toStdString(),
+              "Version: " + CConfiguration::Instance().GetVersion());
+    EXPECT_FALSE(about.NoticeLine().isEmpty());
+    for (const char* name : {"versionLine", "noticeLine", "ok"})
+    {
+        auto* child = Child<QWidget>(about, name);
+        EXPECT_NEAR(child->geometry().center().x(), about.width() / 2, 1) << name;
+    }
+}
+
+} // namespace
+} // namespace vesk::test

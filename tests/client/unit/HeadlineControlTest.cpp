@@ -1,0 +1,126 @@
+#include "CClientTestApp.h"
+#include "CFakeEngine.h"
+
+#include "CHeadlineHTMLControl.h"
+#include "ClientIds.h"
+#include "diagnostics/CVeskException.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk::test
+{
+namespace
+{
+using vesk::client::CHeadlineHTMLControl;
+using namespace vesk::client;
+
+TEST(HeadlineControlResource, FormTargetIsReducedToItsResourcePart)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://host.example/cgi/register?x=1", "/cgi/register?x=1"},
+        {"HTTPS://Host.example/cgi/register", "/cgi/register"},
+        {"register", "register"},
+        {"http://host.example", "http://host.example"},
+        {"http://host.example/a/b", "/a/b"},
+        {"/already/a/path?q=2", "/already/a/path?q=2"},
+        {"cgi/register", "/register"},
+        {"/cut\rafter/control", "/cut"},
+        {"https://h/p\n", "/p"},
+        {"", ""},
+    };
+    for (const auto& [target, resource] : cases)
+        EXPECT_EQ(CHeadlineHTMLControl::ResourcePart(target), resource) << target;
+}
+
+class HeadlineControlTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CClientTestApp::Ensure();
+        control = std::make_unique<CHeadlineHTMLControl>();
+        ASSERT_TRUE(control->Create(QRect(0, 0, 100, 100), CtlHeadlineControl));
+        CFakeEngine::Get().ClearCalls();
+    }
+    std::unique_ptr<CHeadlineHTMLControl> control;
+};
+
+TEST_F(HeadlineControlTest, LoadBeforeTheReadyNotificationThrowsAndKeepsNoPage)
+{
+    EXPECT_THROW(control->Load("<p>early</p>"), vesk::common::CVeskException);
+    int readyId = 0;
+    QObject::connect(control.get(), &CHeadlineHTMLControl::Initialized,
+                     [&](int id) { readyId = id; });
+    CClientTestApp::ProcessEvents();
+    EXPECT_EQ(readyId, CtlHeadlineControl);
+    EXPECT_TRUE(control->Page().empty());
+    control->Load("<p>later</p>");
+    EXPECT_EQ(control->Page(), "<p>later</p>");
+}
+
+TEST_F(HeadlineControlTest, NavigationsTurnIntoEngineActionsByMode)
+{
+    const struct
+    {
+        int mode;
+        bool goesAhead;
+        const char* engineCall; // expected once, or null for none
+    } cases[] = {
+        {NavNone, true, nullptr},
+        {NavRegistrationInProgress, true, nullptr},
+        {NavRegisterFormCommError, false, "PollServer"},
+        {NavConfirmInstallCommError, false, "PollServer"},
+        {NavRegistrationForm, false, nullptr},
+        {NavHeadlines, false, "GetInternetRequestURLWithSessionID\t9\thttps://www.example.com/h1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        CFakeEngine::Get().ClearCalls();
+        control->SetNavigationMode(c.mode);
+        EXPECT_EQ(control->OnBeforeNavigate(QStringLiteral("https://www.example.com/h1"), false),
+                  c.goesAhead);
+        CClientTestApp::ProcessEvents();
+        EXPECT_EQ(CFakeEngine::Get().Calls().size(), c.engineCall ? 1u : 0u);
+        if (c.engineCall)
+        {
+            EXPECT_EQ(CFakeEngine::Get().Count(c.engineCall), 1);
+        }
+    }
+}
+
+TEST_F(HeadlineControlTest, SubmittedSignUpFormGoesToTheEngineWithItsResourceAndBody)
+{
+    control->SetNavigationMode(NavRegistrationForm);
+    control->OnFormSubmitted(QStringLiteral("https://reg.example/cgi/register?x=1"),
+                             QStringLiteral("post"), QByteArrayLiteral("name=A+B&mail=a%40b.c"));
+    CClientTestApp::ProcessEvents();
+    ASSERT_EQ(CFakeEngine::Get().Calls().size(), 1u);
+    EXPECT_EQ(CFakeEngine::Get().Calls()[0],
+              "ConfirmInstallation\t/cgi/register?x=1\tname=A+B&mail=a%40b.c\t"
+              "Content-Type: application/x-www-form-urlencoded\\r\\n");
+}
+
+TEST_F(HeadlineControlTest, FormsOutsideTheSignUpModeOrWithoutBodyAreNotConfirmed)
+{
+    const struct
+    {
+        int mode;
+        const char* method;
+        const char* action;
+    } cases[] = {{NavHeadlines, "post", "/cgi/register"},
+                 {NavRegistrationInProgress, "post", "/cgi/register"},
+                 {NavRegistrationForm, "get", "/cgi/register"},
+                 {NavRegistrationForm, "post", ""}};
+    for (const auto& c : cases)
+    {
+        control->SetNavigationMode(c.mode);
+        control->OnFormSubmitted(QString::fromLatin1(c.action), QString::fromLatin1(c.method),
+                                 QByteArrayLiteral("a=1"));
+    }
+    CClientTestApp::ProcessEvents();
+    EXPECT_EQ(CFakeEngine::Get().Count("ConfirmInstallation"), 0);
+}
+
+} // namespace
+} // namespace vesk::test

@@ -1,0 +1,224 @@
+#include "CClientTestApp.h"
+#include "CFakeEngine.h"
+
+#include "CClientStrings.h"
+#include "CHeadlineHTMLControl.h"
+#include "CMainWindow.h"
+#include "CTaskbarNotificationIcon.h"
+#include "CTaskbarNotificationMenu.h"
+#include "ClientIds.h"
+#include "config/CConfiguration.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+namespace vesk::test
+{
+namespace
+{
+using vesk::client::CMainWindow;
+using namespace vesk::client;
+
+class MainWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CClientTestApp::Ensure();
+        CFakeEngine::Get().SetHtml("<p>page one</p>");
+        window = std::make_unique<CMainWindow>();
+        ASSERT_TRUE(window->OnInitDialog());
+        CClientTestApp::ProcessEvents();
+    }
+
+    // Fires a callback from another thread, as the engine does, and lets
+    // the window handle what it posted.
+    void FireFromEngineThread(const std::string& callback, bool argument = false)
+    {
+        std::thread([&] { CFakeEngine::Get().Fire(callback, argument); }).join();
+        CClientTestApp::ProcessEvents();
+    }
+
+    std::unique_ptr<CMainWindow> window;
+};
+
+struct StateCase
+{
+    const char* callback;
+    const char* status;
+    bool titleAsTip;
+    int icon; // 0: unchanged from the normal state's 152
+    int mode; // -1: unchanged from the preset mode 5
+    bool reloads;
+};
+
+TEST_F(MainWindowTest, EveryStateCallbackSetsStatusTooltipIconModeAndPageAsTabled)
+{
+    const StateCase cases[] = {
+        {"AsyncSetNormalState", "Ready", true, 152, 5, false},
+        {"AsyncSetNewMessageState", "New headlines have arrived", false, 153, 5, false},
+        {"AsyncSetHeadlineErrorState", "An error has occurred", false, 154, -1, false},
+        {"AsyncSetCommErrorState", "Communication Error", false, 154, -1, false},
+        {"AsyncNotRegistered", "Not registered", false, 154, 1, false},
+        {"AsyncRequestRegisterForm", "Requesting Registration form", false, 154, 1, true},
+        {"AsyncRegisterFormReady", "Register", false, 0, 4, true},
+        {"AsyncRegisterFormSent", "Registering", false, 154, 1, true},
+        {"AsyncRegisterSucceed", "Checking for headlines", false, 152, 5, true},
+        {"AsyncRegisterFail", "Registration failed", false, 154, 1, true},
+        {"AsyncRequestRegisterFormCommError", "Communication Error", false, 154, 2, true},
+        {"AsyncConfirmInstallCommError", "Communication Error", false, 154, 3, true},
+    };
+    for (const StateCase& c : cases)
+    {
+        SCOPED_TRACE(c.callback);
+        FireFromEngineThread("AsyncSetNormalState");
+        CFakeEngine::Get().SetHtml(std::string("<p>") + c.callback + "</p>");
+        CFakeEngine::Get().ClearCalls();
+        FireFromEngineThread(c.callback);
+        EXPECT_EQ(window->StatusText().toStdString(), c.status);
+        const QString tip = c.titleAsTip ? CClientStrings::Get(CClientStrings::Title)
+                                         : QString::fromLatin1(c.status);
+        EXPECT_EQ(window->TrayIcon().Tooltip(), tip);
+        EXPECT_EQ(window->TrayIcon().CurrentIconId(), c.icon == 0 ? 152 : c.icon);
+        EXPECT_EQ(window->HeadlineControl()->NavigationMode(), c.mode < 0 ? 5 : c.mode);
+        EXPECT_EQ(CFakeEngine::Get().Count("GetHTML"), c.reloads ? 1 : 0);
+        if (c.reloads)
+        {
+            EXPECT_EQ(window->HeadlineControl()->Page(), std::string("<p>") + c.callback + "</p>");
+        }
+    }
+}
+
+TEST_F(MainWindowTest, RegisterFormReadyShowsTheHiddenWindow)
+{
+    window->hide();
+    FireFromEngineThread("AsyncRegisterFormReady");
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, UpdateReadyChangesNothing)
+{
+    FireFromEngineThread("AsyncSetNewMessageState");
+    CFakeEngine::Get().ClearCalls();
+    FireFromEngineThread("AsyncSetUpdateReady");
+    EXPECT_EQ(window->StatusText().toStdString(), "New headlines have arrived");
+    EXPECT_EQ(window->TrayIcon().CurrentIconId(), 153);
+    EXPECT_TRUE(CFakeEngine::Get().Calls().empty());
+}
+
+TEST_F(MainWindowTest, ConnectNowIsOfferedOnlyWithTheAttentionIcon)
+{
+    const std::pair<const char*, bool> cases[] = {{"AsyncSetNormalState", false},
+                                                  {"AsyncSetNewMessageState", false},
+                                                  {"AsyncSetCommErrorState", true},
+                                                  {"AsyncRegisterSucceed", false},
+                                                  {"AsyncNotRegistered", true}};
+    for (const auto& [callback, enabled] : cases)
+    {
+        SCOPED_TRACE(callback);
+        FireFromEngineThread(callback);
+        Q_EMIT window->TrayMenu().aboutToShow();
+        EXPECT_EQ(window->TrayMenu().Action(CmdConnectNow)->isEnabled(), enabled);
+    }
+}
+
+TEST_F(MainWindowTest, OpeningTheMenuClearsNewHeadlinesFirstAndShowsTheSoundSwitch)
+{
+    FireFromEngineThread("AsyncSetNewMessageState");
+    CFakeEngine::Get().ClearCalls();
+    Q_EMIT window->TrayMenu().aboutToShow();
+    EXPECT_EQ(CFakeEngine::Get().Count("ClearNewMessageState"), 1);
+    EXPECT_TRUE(window->TrayMenu().Action(CmdEnableSound)->isChecked());
+    window->OnCommand(CmdEnableSound);
+    Q_EMIT window->TrayMenu().aboutToShow();
+    EXPECT_FALSE(window->TrayMenu().Action(CmdEnableSound)->isChecked());
+    EXPECT_FALSE(vesk::common::CConfiguration::Instance().GetAudibleNotification());
+}
+
+TEST_F(MainWindowTest, SoundOnlyForNewHeadlinesWithTheSwitchOn)
+{
+    FireFromEngineThread("AsyncOnHeadlineChange", false);
+    EXPECT_EQ(CClientTestApp::Trace().count(QStringLiteral("sound\n")), 0);
+    FireFromEngineThread("AsyncOnHeadlineChange", true);
+    EXPECT_EQ(CClientTestApp::Trace().count(QStringLiteral("sound\n")), 1);
+    window->OnCommand(CmdEnableSound);
+    FireFromEngineThread("AsyncOnHeadlineChange", true);
+    EXPECT_EQ(CClientTestApp::Trace().count(QStringLiteral("sound\n")), 1);
+    // The desktop notification comes with every batch of new headlines.
+    EXPECT_EQ(CClientTestApp::Trace().count(QStringLiteral("notification ")), 2);
+}
+
+TEST_F(MainWindowTest, ConnectNowPollsAndWebLinksAskTheEngineForTheirType)
+{
+    CFakeEngine::Get().ClearCalls();
+    window->OnCommand(CmdConnectNow);
+    EXPECT_EQ(CFakeEngine::Get().Count("PollServer"), 1);
+    window->OnCommand(CmdFlightTracker);
+    EXPECT_EQ(CFakeEngine::Get().Count("GetInternetRequestURL\t5"), 1);
+    window->OnCommand(CmdTellAFriend);
+    window->OnCommand(CtlUpdateRegistration);
+    EXPECT_EQ(CFakeEngine::Get().Count("GetInternetRequestURLWithSessionID\t10\t"), 1);
+    EXPECT_EQ(CFakeEngine::Get().Count("GetInternetRequestURLWithSessionID\t11\t"), 1);
+}
+
+TEST_F(MainWindowTest, CloseHidesAndExitStopsTheEngineAndSavesTheWindow)
+{
+    window->show();
+    window->move(40, 30);
+    CClientTestApp::ProcessEvents();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    CFakeEngine::Get().ClearCalls();
+    window->OnCommand(CmdExit);
+    EXPECT_EQ(CFakeEngine::Get().Count("StopEngine"), 1);
+    EXPECT_FALSE(window->TrayIcon().IsAdded());
+    const auto& config = vesk::common::CConfiguration::Instance();
+    EXPECT_FALSE(config.GetMainWindowState());
+    EXPECT_EQ(config.GetMainWindowLeft(), window->frameGeometry().left());
+    EXPECT_EQ(config.GetMainWindowTop(), window->frameGeometry().top());
+}
+
+TEST(MainWindowPosition, SavedPositionIsClampedToTheDesktop)
+{
+    const QRect desktop(0, 0, 1024, 768);
+    const struct
+    {
+        QPoint saved;
+        QSize size;
+        QPoint expected;
+    } cases[] = {
+        {{5000, 10}, {500, 300}, {0, 10}},    // beyond the right edge
+        {{900, 10}, {500, 300}, {524, 10}},   // would stick out on the right
+        {{-20, -5}, {500, 300}, {0, 0}},      // above and left of the desktop
+        {{100, 700}, {500, 300}, {100, 468}}, // would stick out below
+        {{0, 0}, {500, 300}, {0, 0}},         {{200, 100}, {500, 300}, {200, 100}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMainWindow::ClampPosition(c.saved, c.size, desktop), c.expected)
+            << c.saved.x() << "," << c.saved.y();
+}
+
+TEST(MainWindowStart, EngineFailureEndsTheProgramWithoutAWindow)
+{
+    CClientTestApp::Ensure();
+    CFakeEngine::Get().SetStartThrows(true);
+    CMainWindow window;
+    // The message box is modal; answer it as soon as it opens.
+    QTimer::singleShot(0,
+                       []
+                       {
+                           for (QWidget* w : QApplication::topLevelWidgets())
+                               if (auto* box = qobject_cast<QMessageBox*>(w))
+                                   box->accept();
+                       });
+    EXPECT_FALSE(window.OnInitDialog());
+    CFakeEngine::Get().SetStartThrows(false);
+}
+
+} // namespace
+} // namespace vesk::test
