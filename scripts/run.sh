@@ -89,9 +89,9 @@ have_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
 if [ "$mode" = run ] && ! have_display; then
     cat >&2 <<'EOF'
 run: there is no display to show VESK! on (neither DISPLAY nor WAYLAND_DISPLAY is set).
-  To see it, run it on a desktop session, or on a virtual X server with a viewer:
+  Run it in a desktop session, or on a virtual X server (it runs; nothing shows):
       xvfb-run -a -s '-screen 0 1024x768x24' scripts/run.sh
-  To have it run on a virtual display of its own, sign up and take pictures:
+  Or let it sign up on a virtual display of its own and take pictures:
       scripts/run.sh --screenshot      (PNGs in build/screenshots)
 EOF
     exit 1
@@ -266,7 +266,7 @@ Sign up in the VESK! window; headlines arrive within seconds and change over
 the next minutes. From a second terminal, push a new headline:
     scripts/run.sh --push
 Links and the welcome page open in your web browser, which does not know the
-demo service's certificate: let it through, or read $work/service.log.
+demo service's certificate (it is made afresh at every start): let it through.
 EOF
 [ -n "$keep" ] && echo "The data is kept in $keep."
 
