@@ -111,9 +111,11 @@ void CEngine::StartEngine(IClient* client)
         client->AsyncOnHeadlineChange(hasNew);
         SetClient(client);
         m_newMessageState = hasNew;
+        // The start's state goes out before the first poll can report its
+        // own, so a failed first poll is never covered by a stale "normal".
+        UpdateUserInterfaceState();
         StartThreads();
         m_started = true;
-        UpdateUserInterfaceState();
     }
     else
     {
@@ -437,7 +439,11 @@ void CEngine::RefreshHeadlinesOnce()
 
 bool CEngine::IsVeskClientRegistered()
 {
-    const std::string id = CConfiguration::Instance().GetInstallationID();
+    return IsUsableInstallationID(CConfiguration::Instance().GetInstallationID());
+}
+
+bool CEngine::IsUsableInstallationID(const std::string& id)
+{
     return !id.empty() && id != kNoInstallationID;
 }
 
@@ -565,6 +571,18 @@ void CEngine::ConfirmInstallOnce()
 
 bool CEngine::ReactToInstallConfirmCode(int code, CInstallConfirmRequestMessage& message)
 {
+    if (code == 0 && !IsUsableInstallationID(message.GetInstallationID()))
+    {
+        // A success without an identity (an empty answer, say) registers
+        // nothing: storing it would report success for an installation that
+        // can never fetch headlines.
+        CVeskLogger(kConfirmThreadFunction)
+            .LogEvent("RequestMessage.RetrieveMessages() returned 0 without an installation ID");
+        m_commErrorState = false;
+        m_registerProcessState = RegisterFailed;
+        SetHtml(message.GetHtml());
+        return false;
+    }
     if (code == 0)
     {
         m_commErrorState = false;

@@ -108,6 +108,7 @@ private:
     void RefreshHeadlinesOnce();
 
     bool IsVeskClientRegistered();
+    static bool IsUsableInstallationID(const std::string& id);
     bool HaveRegisterInformation();
     void SaveRegisterInformation(const std::string& resource, const std::string& postData);
     void InitiateRegistration();

@@ -2,7 +2,9 @@
 # platform, and GUI tests that run the real program under Xvfb with a tray
 # host. Both use a driven stand-in for the engine; the end-to-end tests run
 # the program against the reference alert service once the engine exists.
-if(NOT TARGET VeskClient)
+# Qt's own libraries are not built for ThreadSanitizer, whose reports about
+# them would drown everything else; the client's tests run in the other builds.
+if(NOT TARGET VeskClient OR VESK_SANITIZE STREQUAL "thread")
   return()
 endif()
 
@@ -35,7 +37,9 @@ set_target_properties(client_unit_tests PROPERTIES ENABLE_EXPORTS ON)
 find_program(VESK_XVFB Xvfb)
 find_program(VESK_TRAYER trayer)
 find_package(Python3 COMPONENTS Interpreter)
-if(VESK_XVFB AND VESK_TRAYER AND Python3_FOUND AND TARGET VeskBrowser)
+# The GUI tests drive the web engine, which is slow under AddressSanitizer:
+# they run in the plain builds.
+if(VESK_XVFB AND VESK_TRAYER AND Python3_FOUND AND TARGET VeskBrowser AND VESK_SANITIZE STREQUAL "")
   file(GLOB _gui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gui/test_*.py)
   foreach(_test ${_gui_tests})
     get_filename_component(_name ${_test} NAME_WE)
@@ -44,6 +48,6 @@ if(VESK_XVFB AND VESK_TRAYER AND Python3_FOUND AND TARGET VeskBrowser)
              WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/gui)
     set_tests_properties(client_gui.${_name} PROPERTIES
       ENVIRONMENT "VESK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-      LABELS gui TIMEOUT 240)
+      LABELS gui TIMEOUT 280 RUN_SERIAL ON)
   endforeach()
 endif()

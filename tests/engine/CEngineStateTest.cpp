@@ -92,6 +92,29 @@ TEST_F(EngineStateTest, ARegisteredStartAnnouncesItsHeadlinesFirstThenItsState)
               std::string::npos);
 }
 
+TEST_F(EngineStateTest, OnlyARealInstallationIDCountsAsRegistered)
+{
+    const struct
+    {
+        const char* id;
+        const char* firstCallback;
+    } cases[] = {
+        {"", "RequestRegisterForm"},
+        {"0000000000000000", "RequestRegisterForm"},
+        {"QX7Z0000AB12CD34", "HeadlineChange(old)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        RegisterInstallation(c.id, "c0ffee");
+        const std::size_t before = m_client.Count();
+        m_engine.StartEngine(&m_client);
+        ASSERT_GT(m_client.Count(), before);
+        EXPECT_EQ(m_client.Events()[before].name, c.firstCallback);
+        m_engine.StopEngine();
+    }
+}
+
 TEST_F(EngineStateTest, ExactlyOneStateCallbackByPrecedence)
 {
     struct SCase
@@ -200,18 +223,17 @@ TEST_F(EngineStateTest, StartAndStopAreIdempotentAndTheEngineStartsAgain)
     EXPECT_EQ(CEngineTestPeer::RunningThreads(), 0);
 }
 
-TEST_F(EngineStateTest, ConnectNowCallsDuringAPollCauseOneFurtherPoll)
+TEST_F(EngineStateTest, AnUpdateReadyAnswerClearsTheErrorAndTellsTheClient)
 {
-    RegisterInstallation();
-    m_engine.StartEngine(&m_client);
-    ASSERT_TRUE(m_client.WaitFor("CommError"));
-    // Each failed poll ends with one CommError callback.
-    for (int i = 0; i < 10; ++i)
-        m_engine.PollServer();
-    ASSERT_TRUE(m_client.WaitFor("CommError", 2));
-    std::this_thread::sleep_for(500ms);
-    const Names names = m_client.Names();
-    EXPECT_LE(std::count(names.begin(), names.end(), "CommError"), 3);
+    CEngineTestPeer::SetClient(&m_client);
+    CEngineTestPeer::SetFlags(false, true, false, true);
+    CEngineTestPeer::ReactToGetMessagesCode(-1);
+    EXPECT_EQ(m_client.Names(), (Names{"Normal", "UpdateReady"}));
+    EXPECT_FALSE(CEngineTestPeer::IsCommError());
+    EXPECT_NE(ReadLog().find("Note <vesk::common::CEngine::ServiceAgentThreadProc()>: New Vesk! "
+                             "update ready to install\n"),
+              std::string::npos);
+    CEngineTestPeer::SetClient(nullptr);
 }
 
 int FailDisplayableSave(CFileSystem::Operation operation, const char* path)

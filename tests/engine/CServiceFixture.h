@@ -61,9 +61,9 @@ protected:
 
     static vesk::common::CEngine& Engine() { return vesk::common::CEngine::Instance(); }
 
-    void Fault(const std::string& spec)
+    void Fault(const std::string& fault)
     {
-        m_service->Faults().Add(vesk::service::CFault::Parse(spec));
+        m_service->Faults().Add(vesk::service::CFault::Parse(fault));
     }
 
     // How many requests of the service's log carry this action.

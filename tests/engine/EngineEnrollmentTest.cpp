@@ -213,6 +213,8 @@ TEST_F(EngineEnrollmentTest, ConfirmationAnswersOtherThanSuccessFail)
         // A refusal without a form to correct.
         {"mode=status-value&value=2&action=installConfirm&times=1", 502, true},
         {"mode=status-value&value=7&action=installConfirm&times=1", 507, false},
+        // An empty answer reads as success without an identity.
+        {"mode=empty-body&action=installConfirm&times=1", 0, true},
     };
     StartAndWaitFor("RegisterFormReady");
     for (const SCase& c : cases)
@@ -228,7 +230,8 @@ TEST_F(EngineEnrollmentTest, ConfirmationAnswersOtherThanSuccessFail)
             EXPECT_THAT(page, HasSubstr("<html"));
         EXPECT_FALSE(CEngineTestPeer::IsCommError());
         EXPECT_THAT(ReadLog(), HasSubstr("RequestMessage.RetrieveMessages() returned " +
-                                         std::to_string(c.code) + "\n"));
+                                         std::to_string(c.code) +
+                                         (c.code == 0 ? " without an installation ID\n" : "\n")));
     }
     EXPECT_THAT(ReadLog(), HasSubstr("Note <vesk::common::CEngine::ConfirmInstallThreadProc()>: "
                                      "Server in maintenance mode. Waiting for next poll\n"));

@@ -83,7 +83,10 @@ TEST_F(EnginePollingTest, ALongPollIsFollowedByOneCollapsedWakeAndTheAnchoredSch
     std::this_thread::sleep_for(500ms);
     for (int i = 0; i < 5; ++i)
         Engine().PollServer();
-    ASSERT_TRUE(Eventually([&] { return Requests("getMessages") >= before + 3; }, 15s));
+    ASSERT_TRUE(Eventually([&] { return Requests("getMessages") >= before + 3; }, 15s))
+        << testing::PrintToString(m_client.Names()) << "\n"
+        << RequestLog() << "\n"
+        << ReadLog();
     std::this_thread::sleep_for(300ms);
 
     // When each poll ended, from the polling thread's callbacks.

@@ -40,6 +40,10 @@ public:
     static void SetClient(CEngine::IClient* client) { CEngine::Instance().SetClient(client); }
     static void SetHtml(const std::string& html) { CEngine::Instance().SetHtml(html); }
     static void UpdateUserInterfaceState() { CEngine::Instance().UpdateUserInterfaceState(); }
+    static void ReactToGetMessagesCode(int code)
+    {
+        CEngine::Instance().ReactToGetMessagesCode(code);
+    }
     static void WakeHeadlineRefresh() { CEngine::Instance().m_headlineRefreshThread.Wake(); }
     static bool IsRegistered() { return CEngine::Instance().m_registered; }
     static bool IsCommError() { return CEngine::Instance().m_commErrorState; }

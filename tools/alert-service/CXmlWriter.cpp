@@ -1,4 +1,5 @@
 #include "alert-service/CXmlWriter.h"
+#include "alert-service/CHtml.h"
 
 namespace vesk::service
 {
@@ -77,29 +78,8 @@ std::string CXmlWriter::Finish()
 
 std::string CXmlWriter::Escape(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text)
-    {
-        switch (c)
-        {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    // The markup characters and both quotes, as for HTML text and attributes.
+    return CHtml::Escape(text);
 }
 
 void CXmlWriter::StartLine()
