@@ -19,6 +19,7 @@ done
 
 bash scripts/deps.sh
 bash scripts/check-format.sh
+bash scripts/check-shell.sh
 
 presets=(debug)
 if [ $quick -eq 0 ]; then presets+=(asan tsan); fi
