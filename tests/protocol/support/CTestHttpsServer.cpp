@@ -32,6 +32,7 @@ CTestHttpsServer::CTestHttpsServer(const CTestCertificate& certificate)
                 return;
             m_requests[it->second].body = request.body;
             m_pending.erase(it);
+            m_recorded.notify_all();
         });
 }
 
@@ -72,7 +73,11 @@ std::string CTestHttpsServer::Url(const std::string& path) const
 
 std::vector<CTestHttpsServer::Request> CTestHttpsServer::Requests() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    // The server records a body after it has sent its answer, so the client
+    // may have the answer first: give the recording a moment (a request that
+    // is still stalled keeps its body empty).
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_recorded.wait_for(lock, std::chrono::seconds(2), [this] { return m_pending.empty(); });
     return m_requests;
 }
 

@@ -62,6 +62,8 @@ private:
     int m_port = -1;
     mutable std::mutex m_mutex;
     std::condition_variable m_released;
+    // Signalled when a request's body has been recorded.
+    mutable std::condition_variable m_recorded;
     bool m_releasing = false;
     std::vector<Request> m_requests;
     std::map<const httplib::Request*, std::size_t> m_pending;
