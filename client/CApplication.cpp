@@ -51,6 +51,7 @@ bool CApplication::InitInstance()
     }
     RemoveLeftOverUpdater();
     m_mainWindow = std::make_unique<CMainWindow>();
+    m_mainWindow->SetStartHidden(arguments().contains(QStringLiteral("--hidden")));
     connect(m_instanceGuard.get(), &CSingleInstanceGuard::ActivationRequested, m_mainWindow.get(),
             &CMainWindow::ActivateFromOtherInstance);
     connect(this, &QGuiApplication::commitDataRequest, this, &CApplication::OnSessionEnd);

@@ -22,6 +22,7 @@
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskLogger.h"
 #include <QAction>
+#include <QShowEvent>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -519,8 +520,8 @@ void CMainWindow::OnHeadlineControlInitialized()
         m_pageReady = true;
         ReloadPage();
         // Without a tray host the window is the only way in.
-        if (CConfiguration::Instance().GetMainWindowState() ||
-            !CTaskbarNotificationIcon::IsTrayAvailable())
+        const bool visible = !m_startHidden && CConfiguration::Instance().GetMainWindowState();
+        if (visible || !CTaskbarNotificationIcon::IsTrayAvailable())
             show();
         else
             hide();
@@ -759,7 +760,8 @@ void CMainWindow::ShutdownVesk(bool fEndSession)
     try
     {
         CConfiguration& config = CConfiguration::Instance();
-        config.SetMainWindowState(isVisible());
+        if (!m_startHidden || m_shownOnce)
+            config.SetMainWindowState(isVisible());
         config.SetMainWindowLeft(frameGeometry().left());
         config.SetMainWindowTop(frameGeometry().top());
     }
@@ -788,6 +790,12 @@ void CMainWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     hide();
+}
+
+void CMainWindow::showEvent(QShowEvent* event)
+{
+    m_shownOnce = true;
+    CWindowBase::showEvent(event);
 }
 
 void CMainWindow::paintEvent(QPaintEvent* event)

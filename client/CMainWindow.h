@@ -42,6 +42,10 @@ public:
     void ShutdownVesk(bool fEndSession);
     // A second start of the program asks for the window.
     void ActivateFromOtherInstance();
+    // Starts in the tray whatever the saved window state says, and leaves
+    // that saved state alone unless the window is shown meanwhile (the start
+    // with the desktop session).
+    void SetStartHidden(bool hidden) { m_startHidden = hidden; }
 
     void AsyncOnHeadlineChange(bool newHeadlines) override;
     void AsyncSetNormalState() override;
@@ -76,6 +80,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct StateRow;
@@ -121,6 +126,8 @@ private:
     QPointer<CProxySettingsDlg> m_proxyDialog;
     bool m_soundEnabled = true;
     bool m_pageReady = false;
+    bool m_startHidden = false;
+    bool m_shownOnce = false;
     bool m_guiFailure = false;
     bool m_helpUnavailable = false;
     bool m_engineStarted = false;
