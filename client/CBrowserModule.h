@@ -19,6 +19,12 @@ public:
     // The factory; null when the module cannot be loaded (logged).
     static IHeadlineBrowserFactory* Factory();
     static bool IsLoaded();
+
+private:
+    // Chooses how the view draws and sets up the OpenGL context that the
+    // web engine shares its contexts with, which it expects to exist
+    // before it is loaded.
+    static void PrepareGraphics();
 };
 
 } // namespace vesk::client

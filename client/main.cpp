@@ -2,9 +2,8 @@
 
 int main(int argc, char** argv)
 {
-    // The web engine, loaded later from the browser module, shares its
-    // OpenGL contexts with the program's.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: the browser module sets up the
+    // shared OpenGL context when the window is first shown (CBrowserModule).
     vesk::client::CApplication application(argc, argv);
     if (!application.InitInstance())
         return 0;

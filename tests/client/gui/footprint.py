@@ -24,17 +24,42 @@ def tree(pid):
     return pids
 
 
-def pss_mib(pid):
+def renderers(pid):
+    """The web engine's renderer processes in the tree (its zygotes stay as
+    long as the engine is loaded)."""
+    found = []
+    for p in tree(pid):
+        try:
+            with open("/proc/%d/cmdline" % p, "rb") as f:
+                if b"--type=renderer" in f.read():
+                    found.append(p)
+        except OSError:
+            pass
+    return found
+
+
+def _rollup_mib(pid, field):
     total = 0
     for p in tree(pid):
         try:
             with open("/proc/%d/smaps_rollup" % p) as f:
                 for line in f:
-                    if line.startswith("Pss:"):
+                    if line.startswith(field):
                         total += int(line.split()[1])
         except OSError:
             pass
     return total / 1024.0
+
+
+def pss_mib(pid):
+    return _rollup_mib(pid, "Pss:")
+
+
+def memory(pid):
+    """PSS summed over the tree, and RSS beside it: PSS shares a library's
+    pages among all processes that map it, so it falls while other programs
+    with the same libraries run; RSS does not."""
+    return "%.1f MiB PSS (RSS %.1f MiB), %d processes" % (pss_mib(pid), _rollup_mib(pid, "Rss:"), len(tree(pid)))
 
 
 def cpu_seconds(pid):
@@ -58,7 +83,7 @@ def main():
         client.tray_icon_window()
         print("tray icon up after %.2f s" % (time.time() - client.started))
         time.sleep(5)
-        print("hidden start: %.1f MiB PSS, %d processes" % (pss_mib(client.proc.pid), len(tree(client.proc.pid))))
+        print("hidden start: " + memory(client.proc.pid))
         cpu0 = cpu_seconds(client.proc.pid)
         time.sleep(60)
         print("idle CPU over 60 s hidden: %.0f ms" % ((cpu_seconds(client.proc.pid) - cpu0) * 1000))
@@ -66,19 +91,18 @@ def main():
         subprocess.run([client.program], env=client.env, timeout=20)
         window = client.main_window()
         time.sleep(6)
-        print("shown: %.1f MiB PSS, %d processes" % (pss_mib(client.proc.pid), len(tree(client.proc.pid))))
-        # Without a window manager there is no close button to press; an
-        # unmapped window may not count as hidden to the toolkit.
-        desktop.xdotool("windowunmap", "--sync", window)
+        print("shown: " + memory(client.proc.pid))
+        # Closing the window hides it.
+        desktop.close_window(window)
         hidden_at = time.time()
         try:
-            harness.wait_for(lambda: len(tree(client.proc.pid)) == 1 or None, timeout=release + 60,
-                             step=0.5, what="renderer to end")
+            harness.wait_for(lambda: not renderers(client.proc.pid), timeout=release + 60, step=0.5,
+                             what="renderer to end")
             print("renderer gone %.1f s after hiding" % (time.time() - hidden_at))
             time.sleep(3)
-            print("hidden again: %.1f MiB PSS" % pss_mib(client.proc.pid))
+            print("hidden again: " + memory(client.proc.pid))
         except AssertionError:
-            print("renderer still running %d s after unmapping (not measured)" % (release + 60))
+            print("renderer still running %d s after closing the window" % (release + 60))
     finally:
         client.stop()
         desktop.close()

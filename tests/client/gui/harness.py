@@ -9,6 +9,7 @@ it commands through a FIFO and reads what the engine was asked
 Both record what the client did outwardly (trace.txt) and which addresses
 it opened (opened.txt)."""
 
+import ctypes
 import os
 import shutil
 import signal
@@ -34,6 +35,29 @@ def wait_for(predicate, timeout=30.0, step=0.1, what="condition"):
         if time.time() >= end:
             raise AssertionError("timed out waiting for " + what)
         time.sleep(step)
+
+
+class _XClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def _xlib():
+    x = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                             ctypes.POINTER(_XEvent)]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x
 
 
 class Desktop:
@@ -100,6 +124,25 @@ class Desktop:
 
     def screenshot(self, path, window="root"):
         subprocess.run(["/usr/bin/import", "-window", str(window), path], env=self.env, check=True)
+
+    def close_window(self, window):
+        """Asks the window to close, as a window manager's close button does
+        (there is no window manager here): WM_DELETE_WINDOW."""
+        x = _xlib()
+        display = x.XOpenDisplay(self.display.encode())
+        if not display:
+            raise RuntimeError("cannot open display " + self.display)
+        try:
+            event = _XEvent()
+            event.xclient.type = 33  # ClientMessage
+            event.xclient.window = window
+            event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+            event.xclient.format = 32
+            event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+            x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+            x.XFlush(display)
+        finally:
+            x.XCloseDisplay(display)
 
     def colour_count(self, window, rgb):
         """How many pixels of the window show exactly this colour."""

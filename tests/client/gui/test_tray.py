@@ -1,12 +1,14 @@
-"""The tray side of the real program under Xvfb with trayer: the icon's
-arrival, the menu's rules, opening from the tray, no tray host, a second
-start, the saved position and Exit."""
+"""The tray side of the program with the driven engine under Xvfb with
+trayer: the icon's arrival, the menu's rules, opening from the tray, no
+tray host, a second start, the saved position, closing the window (the web
+view's renderer goes while it is hidden) and Exit."""
 
 import os
 import subprocess
 import time
 import unittest
 
+import footprint
 import harness
 
 
@@ -97,6 +99,26 @@ class TrayTest(unittest.TestCase):
                 window = client.main_window()
                 self.assertEqual(client.geometry(window)[0], expected)
                 client.stop()
+
+    def test_closing_hides_the_window_and_its_renderer_goes_until_it_shows_again(self):
+        client = self.start(window_state="VISIBLE", release_ms=1000)
+        window = client.main_window()
+        client.wait_trace("page loaded ok=1")
+        self.assertTrue(footprint.renderers(client.proc.pid))
+        client.desktop.close_window(window)
+        harness.wait_for(lambda: not self.desktop.window_ids("--name", "^VESK! - Live Updates"),
+                         what="window hidden")
+        harness.wait_for(lambda: not footprint.renderers(client.proc.pid), timeout=60, what="renderer gone")
+        self.assertIsNone(client.proc.poll())
+        # The tray brings it back with its page.
+        loads = client.count_trace("page loaded ok=1")
+        icon = client.tray_icon_window()
+        x, y, w, h = client.geometry(icon)
+        self.desktop.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
+        self.desktop.xdotool("click", 1)
+        client.main_window()
+        client.wait_trace("page loaded ok=1", loads + 1)
+        self.assertTrue(footprint.renderers(client.proc.pid))
 
     def test_exit_from_the_menu_stops_the_engine_and_saves_the_window(self):
         client = self.start(window_state="VISIBLE", left=100, top=50)
