@@ -295,6 +295,8 @@ class _Program:
         self.env.update(extra_env or {})
         self.proc = None
         self.log = None
+        # Command-line arguments of the program.
+        self.args = []
 
     def launch(self):
         """Starts the program (again, after it ended)."""
@@ -302,7 +304,8 @@ class _Program:
             self.log.close()
         self.started = time.time()
         self.log = open(os.path.join(self.dir, "stderr.txt"), "a")
-        self.proc = subprocess.Popen([self.program], env=self.env, stdout=self.log, stderr=self.log)
+        self.proc = subprocess.Popen([self.program] + self.args, env=self.env, stdout=self.log,
+                                     stderr=self.log)
 
     def _read(self, name):
         try:
@@ -454,8 +457,9 @@ class Client(_Program):
     """The program with the driven engine (VeskDriven) on a Desktop."""
 
     def __init__(self, desktop, program="VeskDriven", window_state="VISIBLE", left=None, top=None,
-                 release_ms=None, extra_env=None):
+                 release_ms=None, extra_env=None, args=None):
         super().__init__(desktop, window_state, left, top, None, release_ms, extra_env)
+        self.args = list(args or [])
         shutil.copytree(os.path.join(BIN, "Images"), os.path.join(self.program_dir, "Images"))
         shutil.copytree(os.path.join(BIN, "hlp"), os.path.join(self.program_dir, "hlp"))
         with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:

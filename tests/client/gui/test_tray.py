@@ -44,6 +44,16 @@ class TrayTest(unittest.TestCase):
         client.main_window()
         self.assertIn("ClearNewMessageState", client.engine_calls())
 
+    def test_session_start_stays_in_the_tray_and_keeps_the_saved_state(self):
+        client = self.start(window_state="VISIBLE", args=["--hidden"])
+        client.tray_icon_window()
+        time.sleep(1)
+        self.assertFalse(self.desktop.window_ids("--name", "^VESK! - Live Updates"))
+        client.open_menu()
+        self.desktop.xdotool("key", "x")
+        client.proc.wait(60)
+        self.assertIn("Main Window State=VISIBLE", client.settings())
+
     def test_menu_offers_connect_now_only_with_the_attention_icon(self):
         client = self.start(window_state="HIDDEN")
         for callback, connect in (("AsyncSetNormalState", "0"), ("AsyncSetCommErrorState", "1"),
