@@ -50,7 +50,7 @@ TEST(PollingDelay, ClientsStartedInOneSecondDrawDifferentDelays)
     EXPECT_EQ(CPollingDelay::ProcessValue(), CPollingDelay::ProcessValue());
 }
 
-TEST(Scheduler, DesignedIntervalsAndALoggedInitialWait)
+TEST(Scheduler, HalfHourPollsMinuteRefreshesAndALoggedInitialWait)
 {
     const CScheduler scheduler;
     EXPECT_EQ(scheduler.GetPollingInterval(), 1800000u);

@@ -49,7 +49,7 @@ class InternetRequestRow : public testing::TestWithParam<SRowCase>
 {
 };
 
-TEST_P(InternetRequestRow, BuildsTheDesignedAddress)
+TEST_P(InternetRequestRow, BuildsItsAddressAndKeys)
 {
     const SRowCase& c = GetParam();
     Configuration();

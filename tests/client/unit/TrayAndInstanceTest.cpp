@@ -45,7 +45,7 @@ TEST(TrayIcon, UnknownIconFallsBackToTheProgramIcon)
     EXPECT_EQ(icon.CurrentIconId(), 999);
 }
 
-TEST(TrayMenu, ItemsInDesignedOrderWithTheirLabels)
+TEST(TrayMenu, ItemsInMenuOrderWithTheirLabels)
 {
     CClientTestApp::Ensure();
     CTaskbarNotificationMenu menu;
