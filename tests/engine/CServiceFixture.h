@@ -16,6 +16,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace vesk::test
 {
@@ -88,6 +90,20 @@ protected:
 
     std::string RequestLog() const { return m_service->Requests().Render(true, 500); }
 
+    // "Connect Now", then the callbacks of the poll (and of the refresh it
+    // wakes) since the last mark; marks again.
+    std::vector<std::string> PollAndCollect(std::size_t callbacks)
+    {
+        const std::size_t polls = Requests("getMessages");
+        Engine().PollServer();
+        EXPECT_TRUE(Eventually([&] { return Requests("getMessages") == polls + 1; }));
+        EXPECT_TRUE(m_client.WaitForCount(m_mark + callbacks));
+        std::this_thread::sleep_for(200ms);
+        const std::vector<std::string> names = m_client.NamesFrom(m_mark);
+        m_mark = m_client.Count();
+        return names;
+    }
+
     static vesk::service::CSignUpForm Customer()
     {
         vesk::service::CSignUpForm form;
@@ -138,6 +154,8 @@ protected:
 
     std::unique_ptr<vesk::service::CAlertService> m_service;
     CRecordingClient m_client;
+    // Where PollAndCollect starts counting callbacks.
+    std::size_t m_mark = 0;
     std::string m_opened;
 };
 

@@ -53,8 +53,6 @@ protected:
         const auto all = m_client.Events();
         return {all.begin() + static_cast<long>(m_mark), all.end()};
     }
-
-    std::size_t m_mark = 0;
 };
 
 TEST_F(EngineEnrollmentTest, TheFormArrivesAndIsShownAsTheServerSentIt)

@@ -40,20 +40,6 @@ protected:
         std::this_thread::sleep_for(300ms);
         m_mark = m_client.Count();
     }
-
-    Names PollOnce(std::size_t callbacks)
-    {
-        const std::size_t polls = Requests("getMessages");
-        Engine().PollServer();
-        EXPECT_TRUE(Eventually([&] { return Requests("getMessages") == polls + 1; }));
-        EXPECT_TRUE(m_client.WaitForCount(m_mark + callbacks));
-        std::this_thread::sleep_for(200ms);
-        const Names names = m_client.NamesFrom(m_mark);
-        m_mark = m_client.Count();
-        return names;
-    }
-
-    std::size_t m_mark = 0;
 };
 
 // The initial wait the polling thread drew, from its log line.
@@ -180,7 +166,7 @@ TEST_F(EnginePollingTest, FaultyAnswersKeepTheEngineRunningAndLoseNoHeadline)
         const std::string stored = CTestEnvironment::ReadFile(headlinesFile);
         Fault(std::string(c.fault) + "&action=getMessages&times=1");
         const bool refreshes = std::string(c.state) != "CommError";
-        const Names names = PollOnce(refreshes ? 2 : 1);
+        const Names names = PollAndCollect(refreshes ? 2 : 1);
         // A successful or maintenance answer also wakes the refresh, which
         // finds nothing changed.
         const Names expected = refreshes ? Names{c.state, c.state} : Names{c.state};
@@ -193,7 +179,7 @@ TEST_F(EnginePollingTest, FaultyAnswersKeepTheEngineRunningAndLoseNoHeadline)
         EXPECT_EQ(CTestEnvironment::ReadFile(headlinesFile), stored);
 
         // The next good poll recovers.
-        EXPECT_EQ(PollOnce(2), (Names{"NewMessage", "NewMessage"}));
+        EXPECT_EQ(PollAndCollect(2), (Names{"NewMessage", "NewMessage"}));
     }
 }
 
@@ -211,7 +197,7 @@ TEST_F(EnginePollingTest, AServerThatIsDownIsACommunicationErrorUntilItIsBack)
     EXPECT_THAT(Engine().GetHTML(), HasSubstr("Waiting out the outage"));
 
     m_service->Start(port);
-    EXPECT_EQ(PollOnce(2), (Names{"NewMessage", "NewMessage"}));
+    EXPECT_EQ(PollAndCollect(2), (Names{"NewMessage", "NewMessage"}));
 }
 
 int FailHeadlinesWrite(CFileSystem::Operation operation, const char* path)
@@ -231,12 +217,12 @@ TEST_F(EnginePollingTest, AnUnwritableDataFolderFailsThePollAndKeepsTheStoredHea
 
     Push("U2", "Cannot be stored");
     CFileSystem::SetFaultHook(&FailHeadlinesWrite);
-    EXPECT_EQ(PollOnce(1), (Names{"CommError"}));
+    EXPECT_EQ(PollAndCollect(1), (Names{"CommError"}));
     EXPECT_EQ(CTestEnvironment::ReadFile(headlinesFile), stored);
     EXPECT_THAT(Engine().GetHTML(), HasSubstr("Stored before the disk filled"));
 
     CFileSystem::SetFaultHook(nullptr);
-    EXPECT_EQ(PollOnce(3), (Names{"NewMessage", "NewMessage", "HeadlineChange(new)"}));
+    EXPECT_EQ(PollAndCollect(3), (Names{"NewMessage", "NewMessage", "HeadlineChange(new)"}));
     EXPECT_THAT(Engine().GetHTML(), HasSubstr("Cannot be stored"));
 }
 } // namespace

@@ -41,19 +41,6 @@ protected:
         m_mark = m_client.Count();
     }
 
-    // "Connect Now", then the callbacks of the poll and the refresh it wakes.
-    Names PollAndRefresh(std::size_t callbacks)
-    {
-        const std::size_t polls = Requests("getMessages");
-        Engine().PollServer();
-        EXPECT_TRUE(Eventually([&] { return Requests("getMessages") == polls + 1; }));
-        EXPECT_TRUE(m_client.WaitForCount(m_mark + callbacks));
-        std::this_thread::sleep_for(200ms);
-        const Names names = m_client.NamesFrom(m_mark);
-        m_mark = m_client.Count();
-        return names;
-    }
-
     // A refresh alone, as the one-minute timer runs it.
     Names Refresh(std::size_t callbacks)
     {
@@ -64,33 +51,31 @@ protected:
         m_mark = m_client.Count();
         return names;
     }
-
-    std::size_t m_mark = 0;
 };
 
 TEST_F(EngineRefreshTest, NewHeadlinesAreAnnouncedAndStayNewUntilCleared)
 {
     Start();
     // Nothing on the service: the poll and its refresh show the normal state.
-    EXPECT_EQ(PollAndRefresh(2), (Names{"Normal", "Normal"}));
+    EXPECT_EQ(PollAndCollect(2), (Names{"Normal", "Normal"}));
 
     Push("N1", "Double miles this week");
-    EXPECT_EQ(PollAndRefresh(3), (Names{"Normal", "NewMessage", "HeadlineChange(new)"}));
+    EXPECT_EQ(PollAndCollect(3), (Names{"Normal", "NewMessage", "HeadlineChange(new)"}));
     EXPECT_THAT(Engine().GetHTML(), HasSubstr("Double miles this week"));
     EXPECT_THAT(Engine().GetHTML(), HasSubstr("new_message_designator.gif"));
 
     // Nothing new since: no change callback, and the state stays "new".
-    EXPECT_EQ(PollAndRefresh(2), (Names{"NewMessage", "NewMessage"}));
+    EXPECT_EQ(PollAndCollect(2), (Names{"NewMessage", "NewMessage"}));
 
     Engine().ClearNewMessageState();
     ASSERT_TRUE(m_client.WaitForCount(m_mark + 1));
     EXPECT_EQ(m_client.NamesFrom(m_mark), (Names{"Normal"}));
     m_mark = m_client.Count();
-    EXPECT_EQ(PollAndRefresh(2), (Names{"Normal", "Normal"}));
+    EXPECT_EQ(PollAndCollect(2), (Names{"Normal", "Normal"}));
 
     // A second headline: new again, both shown.
     Push("N2", "Lounge access upgrade");
-    EXPECT_EQ(PollAndRefresh(3), (Names{"Normal", "NewMessage", "HeadlineChange(new)"}));
+    EXPECT_EQ(PollAndCollect(3), (Names{"Normal", "NewMessage", "HeadlineChange(new)"}));
     EXPECT_THAT(Engine().GetHTML(), HasSubstr("Double miles this week"));
     EXPECT_THAT(Engine().GetHTML(), HasSubstr("Lounge access upgrade"));
 }
@@ -157,7 +142,7 @@ TEST_F(EngineRefreshTest, AFailedRefreshShowsTheHeadlineErrorUntilOneSucceeds)
 
     CFileSystem::SetFaultHook(nullptr);
     EXPECT_EQ(Refresh(1), (Names{"CommError"}));
-    EXPECT_EQ(PollAndRefresh(2), (Names{"NewMessage", "NewMessage"}));
+    EXPECT_EQ(PollAndCollect(2), (Names{"NewMessage", "NewMessage"}));
     EXPECT_EQ(Engine().GetHTML(), page);
 }
 } // namespace
