@@ -3,6 +3,7 @@
 #include "CClientStrings.h"
 #include "CMainWindow.h"
 #include "CSingleInstanceGuard.h"
+#include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 
 #include <QFile>
@@ -29,7 +30,9 @@ void OnSignal(int)
 CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Vesk"));
-    setApplicationDisplayName(QStringLiteral("VESK!"));
+    setApplicationVersion(QStringLiteral(VESK_USER_VERSION));
+    // No application display name: the window system would append it to
+    // every title, and the main window's title already starts with it.
     setOrganizationName(QStringLiteral("Larkmoor Zerazori"));
     setDesktopFileName(QStringLiteral("vesk"));
     setQuitOnLastWindowClosed(false);
@@ -51,7 +54,7 @@ bool CApplication::InitInstance()
     }
     RemoveLeftOverUpdater();
     m_mainWindow = std::make_unique<CMainWindow>();
-    m_mainWindow->SetStartHidden(arguments().contains(QStringLiteral("--hidden")));
+    m_mainWindow->SetStartHidden(m_startHidden);
     connect(m_instanceGuard.get(), &CSingleInstanceGuard::ActivationRequested, m_mainWindow.get(),
             &CMainWindow::ActivateFromOtherInstance);
     connect(this, &QGuiApplication::commitDataRequest, this, &CApplication::OnSessionEnd);

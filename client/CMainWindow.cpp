@@ -1,6 +1,8 @@
 #include "CMainWindow.h"
 
 #include "CAboutWindow.h"
+#include "CAccessibility.h"
+#include "CAutostart.h"
 #include "CButtonImage.h"
 #include "CClientEvent.h"
 #include "CClientResources.h"
@@ -9,10 +11,12 @@
 #include "CDesktopNotification.h"
 #include "CDialogUnits.h"
 #include "CExternalBrowser.h"
+#include "CFocusChain.h"
 #include "CHeadlineHTMLControl.h"
 #include "CHyperLinkImage.h"
 #include "CHyperLinkText.h"
 #include "CNotificationSound.h"
+#include "CPreferencesDlg.h"
 #include "CProxySettingsDlg.h"
 #include "CStaticImage.h"
 #include "CStatusBarControl.h"
@@ -26,11 +30,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <qdrawutil.h>
+#include <utility>
+#include <vector>
 
 namespace vesk::client
 {
@@ -147,7 +155,7 @@ CMainWindow::CMainWindow(QWidget* parent)
       m_trayMenu(std::make_unique<CTaskbarNotificationMenu>()),
       m_trayIcon(std::make_unique<CTaskbarNotificationIcon>()),
       m_sound(std::make_unique<CNotificationSound>()),
-      m_notification(std::make_unique<CDesktopNotification>())
+      m_notification(std::make_unique<CDesktopNotification>()), m_focusChain(new CFocusChain(*this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setFixedSize(CDialogUnits::ToPixels(QSize(335, 236)));
@@ -172,6 +180,8 @@ bool CMainWindow::OnInitDialog()
     m_guiFailure = !CreateControls();
     if (!m_guiFailure)
         m_guiFailure = !LoadControlImages();
+    if (!m_guiFailure)
+        SetUpKeyboardAndNames();
     CreateTrayIcon();
     RestorePosition();
     m_soundEnabled = CConfiguration::Instance().GetAudibleNotification();
@@ -231,7 +241,7 @@ bool CMainWindow::LoadControlImages()
     {
         auto* link = new CHyperLinkText(this);
         link->setObjectName(QString::fromLatin1(row.text));
-        link->SetLink(QString::fromLatin1(row.text), QColor(0xFF, 0xFF, 0xFF), true);
+        link->SetLink(CClientStrings::Label(row.id), QColor(0xFF, 0xFF, 0xFF), true);
         link->setToolTip(CClientStrings::Get(row.id));
         const int id = row.id;
         connect(link, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
@@ -257,6 +267,7 @@ bool CMainWindow::LoadControlImages()
         button->setObjectName(QStringLiteral("button%1").arg(row.command));
         button->setGeometry(CDialogUnits::ToPixels(row.place));
         button->setToolTip(CClientStrings::Get(row.command));
+        button->setProperty("command", row.command);
         const int command = row.command;
         connect(button, &QAbstractButton::clicked, this, [this, command] { OnCommand(command); });
         if (!button->LoadBitmaps(row.normal, row.pressed, row.focused))
@@ -280,6 +291,38 @@ void CMainWindow::PlaceTextLinks(const QRect& update, const QRect& about, const 
     m_updateRegistration->move(
         std::min(CDialogUnits::X(update.x()), m_about->x() - gap - m_updateRegistration->width()),
         CDialogUnits::Y(update.y()));
+}
+
+void CMainWindow::SetUpKeyboardAndNames()
+{
+    CAccessibility::Install();
+    m_programImage->setAccessibleName(CClientStrings::Label(CtlProgramImage));
+    m_logo->setAccessibleName(CClientStrings::Label(CtlLogoLink));
+    m_headlineControl->setAccessibleName(CClientStrings::Label(CtlHeadlineControl));
+    std::vector<QWidget*> stops{m_updateRegistration, m_about, m_help, m_headlineControl};
+    for (CHyperLinkText* link : {m_updateRegistration, m_about, m_help})
+        link->setAccessibleName(link->text());
+    // The side column top to bottom, then the bottom row left to right.
+    std::vector<CButtonImage*> buttons(m_buttons.begin(), m_buttons.end());
+    const int bottomRow = (*std::max_element(buttons.begin(), buttons.end(),
+                                             [](const CButtonImage* a, const CButtonImage* b)
+                                             { return a->y() < b->y(); }))
+                              ->y();
+    const auto place = [bottomRow](const CButtonImage* button)
+    {
+        const bool bottom = button->y() == bottomRow;
+        return std::make_pair(bottom, bottom ? button->x() : button->y());
+    };
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [&place](const CButtonImage* a, const CButtonImage* b)
+                     { return place(a) < place(b); });
+    for (CButtonImage* button : buttons)
+    {
+        button->setAccessibleName(CClientStrings::Label(button->property("command").toInt()));
+        stops.push_back(button);
+    }
+    stops.push_back(m_logo);
+    m_focusChain->SetStops(stops);
 }
 
 void CMainWindow::CreateTrayIcon()
@@ -461,7 +504,7 @@ void CMainWindow::ApplyState(const StateRow& row)
         if (row.reload)
             ReloadPage();
         if (row.show)
-            ShowAndRestore();
+            ShowSignUp();
         CClientTrace::Write(
             QStringLiteral("state %1 status=%2 tooltip=%3 icon=%4 mode=%5")
                 .arg(QString::fromLatin1(row.handler), StatusText(), m_trayIcon->Tooltip())
@@ -497,6 +540,24 @@ void CMainWindow::ShowAndRestore()
     show();
     raise();
     activateWindow();
+}
+
+void CMainWindow::ShowSignUp()
+{
+    if (!m_startHidden || m_shownOnce || !CTaskbarNotificationIcon::IsTrayAvailable())
+    {
+        ShowAndRestore();
+        return;
+    }
+    // A session start of an installation not signed up yet: the form waits
+    // behind the attention icon instead of popping up at every login.
+    m_trayIcon->SetIcon(IconAttention);
+    if (m_signUpAnnounced)
+        return;
+    m_signUpAnnounced = true;
+    m_notification->Show(CClientStrings::Get(CClientStrings::SignUpSummary),
+                         CClientStrings::Get(CClientStrings::SignUpBody),
+                         CDesktopNotification::Notice);
 }
 
 void CMainWindow::ClearNewMessageState()
@@ -544,7 +605,9 @@ void CMainWindow::OnHeadlineChange(int wParam)
             return;
         if (m_soundEnabled)
             m_sound->Play();
-        m_notification->Show(CClientStrings::Get(CClientStrings::NewHeadlines), QString());
+        m_notification->Show(
+            CClientStrings::Get(CClientStrings::NewHeadlines),
+            CDesktopNotification::HeadlineBody(CEngine::Instance().GetNewHeadlineTexts()));
     }
     catch (...)
     {
@@ -584,6 +647,7 @@ void CMainWindow::ShowTaskbarNotificationMenu()
 {
     ClearNewMessageState();
     m_trayMenu->UpdateStates(m_soundEnabled, m_trayIcon->CurrentIconId(), !m_proxyDialog.isNull());
+    m_trayMenu->SetAutostartChecked(CAutostart::IsEnabled());
     CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3")
                             .arg(m_soundEnabled)
                             .arg(m_trayMenu->Action(CmdConnectNow)->isEnabled())
@@ -614,6 +678,12 @@ void CMainWindow::OnCommand(int commandId)
         break;
     case CmdProxySettings:
         OnClickProxySettings();
+        break;
+    case CmdAutostart:
+        OnClickAutostart();
+        break;
+    case CmdPreferences:
+        OnClickPreferences();
         break;
     default:
         OnClickWebLink(commandId);
@@ -723,6 +793,33 @@ void CMainWindow::OnClickProxySettings()
         CHeadlineHTMLControl::ApplyProxySettings();
 }
 
+void CMainWindow::OnClickAutostart()
+{
+    if (CAutostart::SetEnabled(!CAutostart::IsEnabled()))
+        return;
+    CVeskLogger("CMainWindow::OnClickAutostart")
+        .LogEvent("Could not change the autostart entry %s", qPrintable(CAutostart::UserEntry()));
+    ShowError(CClientStrings::Get(CClientStrings::AutostartFailed));
+}
+
+void CMainWindow::OnClickPreferences()
+{
+    if (m_preferencesDialog)
+    {
+        m_preferencesDialog->activateWindow();
+        return;
+    }
+    CPreferencesDlg dialog(isVisible() ? this : nullptr);
+    m_preferencesDialog = &dialog;
+    if (dialog.exec() == QDialog::Accepted && !dialog.Applied())
+    {
+        CVeskLogger("CMainWindow::OnClickPreferences")
+            .LogEvent("Could not change the autostart entry %s",
+                      qPrintable(CAutostart::UserEntry()));
+        ShowError(CClientStrings::Get(CClientStrings::AutostartFailed));
+    }
+}
+
 void CMainWindow::OnClickExit()
 {
     try
@@ -788,8 +885,38 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CMainWindow::closeEvent(QCloseEvent* event)
 {
+    // The quit that follows the shutdown closes the windows: let it.
+    if (m_shutDown)
+    {
+        event->accept();
+        return;
+    }
     event->ignore();
+    // Without a notification area nothing would bring the window back:
+    // closing it ends the program, as Exit does.
+    if (!CTaskbarNotificationIcon::IsTrayAvailable())
+    {
+        OnClickExit();
+        return;
+    }
     hide();
+    if (m_keepsRunningAnnounced)
+        return;
+    m_keepsRunningAnnounced = true;
+    m_notification->Show(CClientStrings::Get(CClientStrings::KeepsRunningSummary),
+                         CClientStrings::Get(CClientStrings::KeepsRunningBody),
+                         CDesktopNotification::Notice);
+}
+
+void CMainWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The tray menu, also where there is no tray.
+    m_trayMenu->popup(event->globalPos());
+}
+
+bool CMainWindow::focusNextPrevChild(bool next)
+{
+    return m_focusChain->Move(next) || CWindowBase::focusNextPrevChild(next);
 }
 
 void CMainWindow::showEvent(QShowEvent* event)

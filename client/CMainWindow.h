@@ -14,10 +14,12 @@ namespace vesk::client
 
 class CButtonImage;
 class CDesktopNotification;
+class CFocusChain;
 class CHeadlineHTMLControl;
 class CHyperLinkImage;
 class CHyperLinkText;
 class CNotificationSound;
+class CPreferencesDlg;
 class CProxySettingsDlg;
 class CStaticImage;
 class CStatusBarControl;
@@ -71,6 +73,7 @@ public:
     CHeadlineHTMLControl* HeadlineControl() const { return m_headlineControl; }
     bool SoundEnabled() const { return m_soundEnabled; }
     bool IsShutDown() const { return m_shutDown; }
+    const CFocusChain& FocusChain() const { return *m_focusChain; }
 
 public Q_SLOTS:
     void OnCommand(int commandId);
@@ -79,6 +82,8 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -88,6 +93,7 @@ private:
     bool CreateControls();
     bool LoadControlImages();
     void PlaceTextLinks(const QRect& update, const QRect& about, const QRect& help);
+    void SetUpKeyboardAndNames();
     void CreateTrayIcon();
     void RestorePosition();
     void StartEngine();
@@ -97,6 +103,9 @@ private:
     void SetStatusText(const QString& text);
     void ReloadPage();
     void ShowAndRestore();
+    // The sign-up form is ready: shown, unless this is a session start into
+    // a tray, which announces it once instead.
+    void ShowSignUp();
     void ClearNewMessageState();
     void OnHeadlineControlInitialized();
     void OnHeadlineChange(int wParam);
@@ -109,6 +118,8 @@ private:
     void OnClickConnectNow();
     void OnClickExit();
     void OnClickProxySettings();
+    void OnClickAutostart();
+    void OnClickPreferences();
     void ShowError(const QString& text);
 
     CStaticImage* m_programImage = nullptr; // child widgets: owned by the window
@@ -124,6 +135,8 @@ private:
     std::unique_ptr<CNotificationSound> m_sound;
     std::unique_ptr<CDesktopNotification> m_notification;
     QPointer<CProxySettingsDlg> m_proxyDialog;
+    QPointer<CPreferencesDlg> m_preferencesDialog;
+    CFocusChain* m_focusChain; // owned by the window
     bool m_soundEnabled = true;
     bool m_pageReady = false;
     bool m_startHidden = false;
@@ -132,6 +145,8 @@ private:
     bool m_helpUnavailable = false;
     bool m_engineStarted = false;
     bool m_shutDown = false;
+    bool m_signUpAnnounced = false;
+    bool m_keepsRunningAnnounced = false;
 };
 
 } // namespace vesk::client

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vesk::common
 {
@@ -62,6 +63,9 @@ public:
     void StartEngine(IClient* client);
     void StopEngine();
     std::string GetHTML() const;
+    // The display texts of the headlines that the last headline change
+    // brought, in display order; set before AsyncOnHeadlineChange(true).
+    std::vector<std::string> GetNewHeadlineTexts() const;
     void ClearNewMessageState();
     void PollServer();
     // resource: the path of the form's target URL from its first "/" on;
@@ -82,6 +86,8 @@ private:
     ~CEngine();
 
     void SetHtml(const std::string& html);
+    // The page and the texts of its new headlines, from the displayable set.
+    void PublishHeadlines();
     void SetClient(IClient* client);
     IClient* GetClient() const;
     // Tells the client the current state: exactly one state callback, and
@@ -136,6 +142,7 @@ private:
     CDisplayableHeadlines m_displayableHeadlines;
     mutable std::mutex m_htmlLock;
     std::string m_html;
+    std::vector<std::string> m_newHeadlineTexts;
     std::atomic<bool> m_newMessageState{false};
     std::atomic<bool> m_commErrorState{false};
     std::atomic<bool> m_headlineErrorState{false};

@@ -1,6 +1,7 @@
 // veskctl: unregisters the installation of the current user or presets its
 // proxy through the engine library's exported plain functions.
 
+#include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 #include "config/CPlatformPaths.h"
 #include "engine/ExportedFunctions.h"
@@ -32,6 +33,7 @@ constexpr const char* kUsageText =
     "      Only \"1\" is accepted as the first argument: the proxy can be\n"
     "      switched on here, not off.\n"
     "  veskctl --help\n"
+    "  veskctl --version\n"
     "\n"
     "Exit status: 0 done; 1 the service answered unregister with an error code\n"
     "(the local data is deleted all the same); 2 wrong arguments; 3 not done: the\n"
@@ -122,6 +124,13 @@ int main(int argc, char** argv)
     if (command == "--help" || command == "-h" || command == "help")
     {
         std::cout << kUsageText;
+        return kOk;
+    }
+    if (command == "--version" || command == "-v")
+    {
+        if (args.size() != 1)
+            return Usage("--version takes no arguments");
+        std::cout << "veskctl (VESK!) " << VESK_USER_VERSION << "\n";
         return kOk;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());

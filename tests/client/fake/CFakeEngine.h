@@ -21,6 +21,7 @@ namespace vesk::test
 //   url<TAB>type<TAB>text   what GetInternetRequestURL(type) answers
 //   session<TAB>text        what GetInternetRequestURLWithSessionID answers
 //                           ("-" restores the default)
+//   titles[<TAB>text...]    what GetNewHeadlineTexts answers
 // Calls are also appended to the file named by $VESK_FAKE_ENGINE_LOG.
 class CFakeEngine
 {
@@ -33,6 +34,8 @@ public:
     std::string Url(int type) const;
     void SetSessionAnswer(const std::string& answer, bool useDefault);
     std::string SessionUrl(int type, const std::string& url) const;
+    void SetNewTitles(const std::vector<std::string>& titles);
+    std::vector<std::string> NewTitles() const;
     void SetStartThrows(bool throws) { m_startThrows = throws; }
     bool StartThrows() const { return m_startThrows; }
 
@@ -56,6 +59,7 @@ private:
     std::map<int, std::string> m_urls;
     std::string m_sessionAnswer;
     bool m_sessionDefault = true;
+    std::vector<std::string> m_newTitles;
     bool m_startThrows = false;
     vesk::common::CEngine::IClient* m_client = nullptr;
     std::vector<std::string> m_calls;
