@@ -1,5 +1,6 @@
 #include "CApplication.h"
 
+#include "CAccessibility.h"
 #include "CClientStrings.h"
 #include "CMainWindow.h"
 #include "CSingleInstanceGuard.h"
@@ -36,6 +37,7 @@ CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
     setOrganizationName(QStringLiteral("Larkmoor Zerazori"));
     setDesktopFileName(QStringLiteral("vesk"));
     setQuitOnLastWindowClosed(false);
+    CAccessibility::Install();
 }
 
 CApplication::~CApplication() = default;

@@ -1,7 +1,6 @@
 #include "CMainWindow.h"
 
 #include "CAboutWindow.h"
-#include "CAccessibility.h"
 #include "CAutostart.h"
 #include "CButtonImage.h"
 #include "CClientEvent.h"
@@ -295,7 +294,6 @@ void CMainWindow::PlaceTextLinks(const QRect& update, const QRect& about, const 
 
 void CMainWindow::SetUpKeyboardAndNames()
 {
-    CAccessibility::Install();
     m_programImage->setAccessibleName(CClientStrings::Label(CtlProgramImage));
     m_logo->setAccessibleName(CClientStrings::Label(CtlLogoLink));
     m_headlineControl->setAccessibleName(CClientStrings::Label(CtlHeadlineControl));
@@ -648,10 +646,11 @@ void CMainWindow::ShowTaskbarNotificationMenu()
     ClearNewMessageState();
     m_trayMenu->UpdateStates(m_soundEnabled, m_trayIcon->CurrentIconId(), !m_proxyDialog.isNull());
     m_trayMenu->SetAutostartChecked(CAutostart::IsEnabled());
-    CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3")
+    CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3 autostart=%4")
                             .arg(m_soundEnabled)
                             .arg(m_trayMenu->Action(CmdConnectNow)->isEnabled())
-                            .arg(m_trayMenu->Action(CmdProxySettings)->isEnabled()));
+                            .arg(m_trayMenu->Action(CmdProxySettings)->isEnabled())
+                            .arg(m_trayMenu->Action(CmdAutostart)->isChecked()));
 }
 
 void CMainWindow::OnCommand(int commandId)

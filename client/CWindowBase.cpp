@@ -1,5 +1,6 @@
 #include "CWindowBase.h"
 
+#include "CAccessibility.h"
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -9,6 +10,8 @@ namespace vesk::client
 
 CWindowBase::CWindowBase(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
+    // Before any control exists, so that each gets its own interface.
+    CAccessibility::Install();
     m_background.Load(520);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
