@@ -107,17 +107,28 @@ class SessionTest(unittest.TestCase):
 
 
 class NoTrayTest(unittest.TestCase):
-    def test_without_a_tray_closing_the_window_ends_the_program_with_its_state_saved(self):
+    def test_without_a_tray_the_window_offers_exit_and_closing_it_ends_the_program(self):
         desktop = harness.Desktop(tray=False)
         client = harness.Client(desktop, window_state="VISIBLE", left=40, top=30)
         try:
-            window = client.main_window()
-            desktop.close_window(window)
-            self.assertEqual(client.proc.wait(30), 0)
-            self.assertIn("StopEngine", client.engine_calls())
-            settings = client.settings()
-            self.assertIn("Main Window State=VISIBLE", settings)
-            self.assertIn("Main Window Left=40", settings)
+            for how in ("menu", "close"):
+                with self.subTest(how=how):
+                    window = client.main_window()
+                    if how == "menu":
+                        # The tray's menu on the window's background.
+                        client.click_window(window, 150, 8, button=3)
+                        client.wait_trace("menu ")
+                        time.sleep(0.3)
+                        desktop.xdotool("key", "x")
+                    else:
+                        desktop.close_window(window)
+                    self.assertEqual(client.proc.wait(30), 0)
+                    self.assertEqual(client.engine_calls().count("StopEngine"), 1)
+                    settings = client.settings()
+                    self.assertIn("Main Window State=VISIBLE", settings)
+                    self.assertIn("Main Window Left=40", settings)
+                    os.remove(os.path.join(client.dir, "engine.log"))
+                    client.launch()
         finally:
             client.stop()
             desktop.close()

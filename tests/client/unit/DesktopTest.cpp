@@ -162,6 +162,22 @@ TEST_F(AutostartTest, PreferencesOkAppliesTheSwitchAndCancelOrEscapeLeaveIt)
     }
 }
 
+TEST(Keyboard, TheProxyDialogIsWalkedInTheOrderItIsSeen)
+{
+    CClientTestApp::Ensure();
+    CProxySettingsDlg dialog;
+    QStringList order;
+    QWidget* widget = dialog.findChild<QWidget*>(QStringLiteral("useProxy"));
+    do
+    {
+        if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().isEmpty())
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != nullptr && widget != dialog.findChild<QWidget*>(QStringLiteral("useProxy")));
+    EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(),
+              "useProxy address port userId password ok cancel");
+}
+
 TEST(HeadlineNotification, NamesTheFirstOneOrTwoTitlesAsPlainTextThenHowManyMore)
 {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
@@ -263,7 +279,9 @@ TEST(Keyboard, ReturnEnterAndSpaceClickTheFocusedButtonOrLink)
             SCOPED_TRACE(key);
             QSignalSpy clicked(target, &QAbstractButton::clicked);
             QTest::keyClick(target, key);
-            EXPECT_TRUE(clicked.wait(1000) || clicked.count() == 1);
+            // Return clicks animated: after a short press.
+            for (int i = 0; i < 100 && clicked.count() == 0; ++i)
+                QTest::qWait(10);
             EXPECT_EQ(clicked.count(), 1);
         }
     }
