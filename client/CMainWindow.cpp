@@ -8,6 +8,7 @@
 #include "CClientStrings.h"
 #include "CClientTrace.h"
 #include "CDesktopNotification.h"
+#include "CDesktopSession.h"
 #include "CDialogUnits.h"
 #include "CExternalBrowser.h"
 #include "CFocusChain.h"
@@ -15,12 +16,12 @@
 #include "CHyperLinkImage.h"
 #include "CHyperLinkText.h"
 #include "CNotificationSound.h"
-#include "CPreferencesDlg.h"
 #include "CProxySettingsDlg.h"
 #include "CStaticImage.h"
 #include "CStatusBarControl.h"
 #include "CTaskbarNotificationIcon.h"
 #include "CTaskbarNotificationMenu.h"
+#include "CWebLinkCommands.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskLogger.h"
@@ -58,78 +59,20 @@ struct ButtonRow
     const char* failure;
 };
 
+// clang-format off
 const ButtonRow Buttons[] = {
-    {CmdReserveFlight,
-     {249, 29, 81, 14},
-     508,
-     510,
-     509,
-     "Could not load RESERVE FLIGHT button images"},
+    {CmdReserveFlight, {249, 29, 81, 14}, 508, 510, 509, "Could not load RESERVE FLIGHT button images"},
     {CmdReserveCar, {249, 50, 81, 14}, 488, 496, 491, "Could not load RESERVE CAR button images"},
-    {CmdReserveCruise,
-     {249, 92, 81, 14},
-     489,
-     497,
-     492,
-     "Could not load RESERVE CRUISE button images"},
-    {CmdReserveHotel,
-     {249, 71, 81, 14},
-     499,
-     501,
-     500,
-     "Could not load RESERVE HOTEL button images"},
-    {CmdFlightTracker,
-     {249, 134, 81, 14},
-     502,
-     504,
-     503,
-     "Could not load FLIGHT TRACKER button images"},
+    {CmdReserveCruise, {249, 92, 81, 14}, 489, 497, 492, "Could not load RESERVE CRUISE button images"},
+    {CmdReserveHotel, {249, 71, 81, 14}, 499, 501, 500, "Could not load RESERVE HOTEL button images"},
+    {CmdFlightTracker, {249, 134, 81, 14}, 502, 504, 503, "Could not load FLIGHT TRACKER button images"},
     {CmdWebCheckIn, {249, 113, 81, 14}, 505, 507, 506, "Could not load WEB CHECK-IN button images"},
     {CmdTextAlerts, {249, 155, 81, 14}, 514, 516, 515, "Could not load TEXT ALERTS button images"},
     {CmdLarkmoorWeb, {2, 200, 57, 14}, 490, 498, 493, "Could not load LARKMOOR WEB button images"},
     {CmdFlyerClub, {77, 200, 57, 14}, 511, 513, 512, "Could not load FLYER CLUB button images"},
-    {CmdTellAFriend,
-     {152, 200, 57, 14},
-     517,
-     519,
-     518,
-     "Could not load TELL A FRIEND button images"},
+    {CmdTellAFriend, {152, 200, 57, 14}, 517, 519, 518, "Could not load TELL A FRIEND button images"},
 };
-
-// The web-link commands: request type and the text shown when it fails.
-struct WebLinkRow
-{
-    int command;
-    CInternetRequest::type type;
-    const char* handler;
-    const char* failure;
-};
-
-const WebLinkRow WebLinks[] = {
-    {CmdReserveFlight, CInternetRequest::RESERVE_FLIGHT, "CMainWindow::OnClickReserveFlight",
-     "Error opening the Larkmoor Zerazori flight reservation page."},
-    {CmdReserveCar, CInternetRequest::RESERVE_CAR, "CMainWindow::OnClickReserveCar",
-     "Error opening the Larkmoor Zerazori car reservation page."},
-    {CmdReserveHotel, CInternetRequest::RESERVE_HOTEL, "CMainWindow::OnClickReserveHotel",
-     "Error opening the Larkmoor Zerazori hotel reservation page."},
-    {CmdReserveCruise, CInternetRequest::RESERVE_CRUISE, "CMainWindow::OnClickReserveCruise",
-     "Error opening the Larkmoor Zerazori cruise reservation page."},
-    {CmdWebCheckIn, CInternetRequest::WEB_CHECK_IN, "CMainWindow::OnClickWebCheckIn",
-     "Error opening the Larkmoor Zerazori online check-in page."},
-    {CmdFlightTracker, CInternetRequest::FLIGHT_TRACKER, "CMainWindow::OnClickFlightTracker",
-     "Error opening the Larkmoor Zerazori flight status page."},
-    {CmdTextAlerts, CInternetRequest::TEXT_ALERTS, "CMainWindow::OnClickTextAlerts",
-     "Error opening the Larkmoor Zerazori text alerts page."},
-    {CmdLarkmoorWeb, CInternetRequest::LARKMOOR_WEB, "CMainWindow::OnClickLMALogo",
-     "Error opening the Larkmoor Zerazori home page."},
-    {CmdFlyerClub, CInternetRequest::FLYER_CLUB, "CMainWindow::OnClickFlyerClub",
-     "Error opening the Larkmoor Zerazori flyer club page."},
-    {CmdTellAFriend, CInternetRequest::TELL_A_FRIEND, "CMainWindow::OnClickTellAFriend",
-     "Error opening the 'Tell a Friend' window."},
-    {CtlUpdateRegistration, CInternetRequest::UPDATE_REGISTRATION,
-     "CMainWindow::OnClickUpdateRegistration",
-     "Error opening the Larkmoor Zerazori registration update page."},
-};
+// clang-format on
 
 constexpr int Unchanged = -1;
 constexpr int StatusBarHeight = 20;
@@ -154,7 +97,8 @@ CMainWindow::CMainWindow(QWidget* parent)
       m_trayMenu(std::make_unique<CTaskbarNotificationMenu>()),
       m_trayIcon(std::make_unique<CTaskbarNotificationIcon>()),
       m_sound(std::make_unique<CNotificationSound>()),
-      m_notification(std::make_unique<CDesktopNotification>()), m_focusChain(new CFocusChain(*this))
+      m_notification(std::make_unique<CDesktopNotification>()),
+      m_focusChain(new CFocusChain(*this)), m_session(new CDesktopSession(*m_notification, this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setFixedSize(CDialogUnits::ToPixels(QSize(335, 236)));
@@ -550,12 +494,7 @@ void CMainWindow::ShowSignUp()
     // A session start of an installation not signed up yet: the form waits
     // behind the attention icon instead of popping up at every login.
     m_trayIcon->SetIcon(IconAttention);
-    if (m_signUpAnnounced)
-        return;
-    m_signUpAnnounced = true;
-    m_notification->Show(CClientStrings::Get(CClientStrings::SignUpSummary),
-                         CClientStrings::Get(CClientStrings::SignUpBody),
-                         CDesktopNotification::Notice);
+    m_session->AnnounceSignUp();
 }
 
 void CMainWindow::ClearNewMessageState()
@@ -679,10 +618,10 @@ void CMainWindow::OnCommand(int commandId)
         OnClickProxySettings();
         break;
     case CmdAutostart:
-        OnClickAutostart();
+        m_session->ToggleAutostart(isVisible() ? this : nullptr);
         break;
     case CmdPreferences:
-        OnClickPreferences();
+        m_session->ShowPreferences(isVisible() ? this : nullptr);
         break;
     default:
         OnClickWebLink(commandId);
@@ -692,33 +631,9 @@ void CMainWindow::OnCommand(int commandId)
 
 void CMainWindow::OnClickWebLink(int commandId)
 {
-    const auto row =
-        std::find_if(std::begin(WebLinks), std::end(WebLinks),
-                     [commandId](const WebLinkRow& r) { return r.command == commandId; });
-    if (row == std::end(WebLinks))
-        return;
-    try
-    {
-        std::string url;
-        if (row->type == CInternetRequest::TELL_A_FRIEND ||
-            row->type == CInternetRequest::UPDATE_REGISTRATION)
-            url = CEngine::Instance().GetInternetRequestURLWithSessionID(row->type, std::string());
-        else
-            url = CEngine::GetInternetRequestURL(row->type);
-        if (!url.empty())
-        {
-            CExternalBrowser::OpenWebAddress(QString::fromStdString(url));
-            return;
-        }
-        QMessageBox::warning(this, windowTitle(),
-                             CClientStrings::Get(CClientStrings::UnableToConnect));
+    QWidget* parent = isVisible() ? this : nullptr;
+    if (CWebLinkCommands::Open(commandId, parent) == CWebLinkCommands::Unavailable)
         AsyncSetNormalState();
-    }
-    catch (...)
-    {
-        CVeskLogger(row->handler).LogException("%s", row->failure);
-        ShowError(QString::fromLatin1(row->failure));
-    }
 }
 
 void CMainWindow::OnClickAbout()
@@ -790,33 +705,6 @@ void CMainWindow::OnClickProxySettings()
     m_proxyDialog = &dialog;
     if (dialog.exec() == QDialog::Accepted)
         CHeadlineHTMLControl::ApplyProxySettings();
-}
-
-void CMainWindow::OnClickAutostart()
-{
-    if (CAutostart::SetEnabled(!CAutostart::IsEnabled()))
-        return;
-    CVeskLogger("CMainWindow::OnClickAutostart")
-        .LogEvent("Could not change the autostart entry %s", qPrintable(CAutostart::UserEntry()));
-    ShowError(CClientStrings::Get(CClientStrings::AutostartFailed));
-}
-
-void CMainWindow::OnClickPreferences()
-{
-    if (m_preferencesDialog)
-    {
-        m_preferencesDialog->activateWindow();
-        return;
-    }
-    CPreferencesDlg dialog(isVisible() ? this : nullptr);
-    m_preferencesDialog = &dialog;
-    if (dialog.exec() == QDialog::Accepted && !dialog.Applied())
-    {
-        CVeskLogger("CMainWindow::OnClickPreferences")
-            .LogEvent("Could not change the autostart entry %s",
-                      qPrintable(CAutostart::UserEntry()));
-        ShowError(CClientStrings::Get(CClientStrings::AutostartFailed));
-    }
 }
 
 void CMainWindow::OnClickExit()
@@ -899,12 +787,7 @@ void CMainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     hide();
-    if (m_keepsRunningAnnounced)
-        return;
-    m_keepsRunningAnnounced = true;
-    m_notification->Show(CClientStrings::Get(CClientStrings::KeepsRunningSummary),
-                         CClientStrings::Get(CClientStrings::KeepsRunningBody),
-                         CDesktopNotification::Notice);
+    m_session->AnnounceKeepsRunning();
 }
 
 void CMainWindow::contextMenuEvent(QContextMenuEvent* event)

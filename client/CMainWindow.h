@@ -14,12 +14,12 @@ namespace vesk::client
 
 class CButtonImage;
 class CDesktopNotification;
+class CDesktopSession;
 class CFocusChain;
 class CHeadlineHTMLControl;
 class CHyperLinkImage;
 class CHyperLinkText;
 class CNotificationSound;
-class CPreferencesDlg;
 class CProxySettingsDlg;
 class CStaticImage;
 class CStatusBarControl;
@@ -118,8 +118,6 @@ private:
     void OnClickConnectNow();
     void OnClickExit();
     void OnClickProxySettings();
-    void OnClickAutostart();
-    void OnClickPreferences();
     void ShowError(const QString& text);
 
     CStaticImage* m_programImage = nullptr; // child widgets: owned by the window
@@ -135,8 +133,8 @@ private:
     std::unique_ptr<CNotificationSound> m_sound;
     std::unique_ptr<CDesktopNotification> m_notification;
     QPointer<CProxySettingsDlg> m_proxyDialog;
-    QPointer<CPreferencesDlg> m_preferencesDialog;
-    CFocusChain* m_focusChain; // owned by the window
+    CFocusChain* m_focusChain;  // owned by the window
+    CDesktopSession* m_session; // owned by the window
     bool m_soundEnabled = true;
     bool m_pageReady = false;
     bool m_startHidden = false;
@@ -145,8 +143,6 @@ private:
     bool m_helpUnavailable = false;
     bool m_engineStarted = false;
     bool m_shutDown = false;
-    bool m_signUpAnnounced = false;
-    bool m_keepsRunningAnnounced = false;
 };
 
 } // namespace vesk::client
