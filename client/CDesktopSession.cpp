@@ -16,24 +16,24 @@ CDesktopSession::CDesktopSession(CDesktopNotification& notification, QObject* pa
 {
 }
 
+void CDesktopSession::AnnounceOnce(bool& announced, int summary, int body)
+{
+    if (announced)
+        return;
+    announced = true;
+    m_notification.Show(CClientStrings::Get(summary), CClientStrings::Get(body),
+                        CDesktopNotification::Notice);
+}
+
 void CDesktopSession::AnnounceSignUp()
 {
-    if (m_signUpAnnounced)
-        return;
-    m_signUpAnnounced = true;
-    m_notification.Show(CClientStrings::Get(CClientStrings::SignUpSummary),
-                        CClientStrings::Get(CClientStrings::SignUpBody),
-                        CDesktopNotification::Notice);
+    AnnounceOnce(m_signUpAnnounced, CClientStrings::SignUpSummary, CClientStrings::SignUpBody);
 }
 
 void CDesktopSession::AnnounceKeepsRunning()
 {
-    if (m_keepsRunningAnnounced)
-        return;
-    m_keepsRunningAnnounced = true;
-    m_notification.Show(CClientStrings::Get(CClientStrings::KeepsRunningSummary),
-                        CClientStrings::Get(CClientStrings::KeepsRunningBody),
-                        CDesktopNotification::Notice);
+    AnnounceOnce(m_keepsRunningAnnounced, CClientStrings::KeepsRunningSummary,
+                 CClientStrings::KeepsRunningBody);
 }
 
 void CDesktopSession::ToggleAutostart(QWidget* dialogParent)

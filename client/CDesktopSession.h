@@ -30,6 +30,7 @@ public:
     void ShowPreferences(QWidget* dialogParent);
 
 private:
+    void AnnounceOnce(bool& announced, int summary, int body);
     void ReportAutostartFailure(QWidget* dialogParent, const char* handler);
 
     CDesktopNotification& m_notification;
