@@ -32,7 +32,7 @@ bool RemoveIfStale(int folder, const char* name, long minimumAgeSeconds)
     struct stat opened;
     struct stat named;
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
-        std::time(nullptr) - std::max(opened.st_mtime, opened.st_ctime) >= minimumAgeSeconds &&
+        std::time(nullptr) - opened.st_mtime >= minimumAgeSeconds &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
