@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -524,6 +525,47 @@ TEST_F(HeadlinesFileTest, FailedSaveKeepsThePreviousFile)
     CHeadlines loaded;
     loaded.Load();
     EXPECT_EQ(loaded.size(), 50u);
+}
+
+std::mutex g_operationsMutex;
+std::vector<std::pair<CFileSystem::Operation, std::string>> g_operations;
+
+int RecordOperation(CFileSystem::Operation operation, const char* path)
+{
+    const std::lock_guard<std::mutex> lock(g_operationsMutex);
+    g_operations.emplace_back(operation, path);
+    return 0;
+}
+
+int FailFolderSync(CFileSystem::Operation operation, const char*)
+{
+    return operation == CFileSystem::Operation::SyncFolder ? EIO : 0;
+}
+
+TEST_F(HeadlinesFileTest, SaveSyncsTheFolderAfterItsRename)
+{
+    CHeadlines headlines;
+    headlines.Append(MakeHeadline(SHeadlineFields{}));
+    CFileSystem::SetFaultHook(&RecordOperation);
+    headlines.Save();
+    CFileSystem::SetFaultHook(nullptr);
+
+    using Op = CFileSystem::Operation;
+    const auto rename = std::find_if(g_operations.begin(), g_operations.end(),
+                                     [](const auto& op) { return op.first == Op::Rename; });
+    ASSERT_NE(rename, g_operations.end());
+    EXPECT_EQ(rename->second.rfind(HeadlinesFile() + ".tmp", 0), 0u) << rename->second;
+    ASSERT_NE(rename + 1, g_operations.end());
+    EXPECT_EQ((rename + 1)->first, Op::SyncFolder);
+    EXPECT_EQ((rename + 1)->second, std::filesystem::path(HeadlinesFile()).parent_path().string());
+
+    // A sync that fails is no silent success.
+    const std::size_t logBefore = LogText().size();
+    CFileSystem::SetFaultHook(&FailFolderSync);
+    EXPECT_ANY_THROW(headlines.Save());
+    CFileSystem::SetFaultHook(nullptr);
+    EXPECT_NE(LogText().substr(logBefore).find(std::string("\") failed: ") + std::strerror(EIO)),
+              std::string::npos);
 }
 
 TEST_F(HeadlinesFileTest, ConcurrentSaveAndLoadSeeWholeFiles)
