@@ -121,17 +121,16 @@ TEST_P(EngineDamagedFileTest, StartsAndPollsNormally)
     Push("NEW1", "Fresh after the damage");
     ASSERT_NO_THROW(Engine().StartEngine(&m_client));
     ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == 1; }));
-    ASSERT_TRUE(Eventually([&]
-                           { return Engine().GetHTML().find("Fresh after the damage") !=
-                                    std::string::npos; }));
+    ASSERT_TRUE(Eventually(
+        [&] { return Engine().GetHTML().find("Fresh after the damage") != std::string::npos; }));
     Engine().StopEngine();
 
     // Both files are sound again and hold what the service sent.
     for (const bool displayable : {false, true})
     {
         SCOPED_TRACE(displayable ? "HeadlinesLast.dat" : "Headlines.dat");
-        std::unique_ptr<CHeadlines> loaded = displayable ? std::make_unique<CDisplayableFile>()
-                                                         : std::make_unique<CHeadlines>();
+        std::unique_ptr<CHeadlines> loaded =
+            displayable ? std::make_unique<CDisplayableFile>() : std::make_unique<CHeadlines>();
         const std::size_t logBefore = ReadLog().size();
         loaded->Load();
         EXPECT_TRUE(loaded->Contains("NEW1"));
@@ -162,12 +161,12 @@ TEST_F(EngineCrashLeftoversTest, StartRemovesStaleTemporaryFilesAndNoLiveOnes)
     CConfiguration& configuration = CConfiguration::Instance();
     const std::string data = CTestEnvironment::DataPath();
     const std::vector<std::string> stale = {
-        "Vesk.dat.tmpA1b2C3",      "systray-Zz09aB.xml",        "Headlines.dat.tmpQwErTy",
-        "HeadlinesLast.dat.tmp",   "HeadlinesLast.dat.tmp0a1B2c", "Headlines.dat.tmp",
+        "Vesk.dat.tmpA1b2C3",    "systray-Zz09aB.xml",          "Headlines.dat.tmpQwErTy",
+        "HeadlinesLast.dat.tmp", "HeadlinesLast.dat.tmp0a1B2c", "Headlines.dat.tmp",
     };
     const std::vector<std::string> kept = {
-        "Vesk.dat", "systray.xml", "systray-toolong1.xml", "Vesk.dat.tmpAB", "notes.tmpA1b2C3",
-        "Headlines.dat.damaged-20260101T000000.000000000Z",
+        "Vesk.dat",       "systray.xml",     "systray-toolong1.xml",
+        "Vesk.dat.tmpAB", "notes.tmpA1b2C3", "Headlines.dat.damaged-20260101T000000.000000000Z",
     };
     for (const auto* names : {&stale, &kept})
         for (const std::string& name : *names)

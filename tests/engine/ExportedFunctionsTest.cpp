@@ -286,7 +286,6 @@ TEST(Veskctl, KilledSetProxyLeavesAllOldOrAllNewValuesAndNoLeftoverAfterTheSweep
     // What the kills left behind nobody holds: the sweep removes all of it.
     vesk::common::RemoveStaleTemporaryFiles(CConfiguration::Instance(), 0);
     for (const auto& entry : fs::directory_iterator(CTestEnvironment::DataPath()))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
-            << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 } // namespace
