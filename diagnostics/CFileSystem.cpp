@@ -57,11 +57,12 @@ std::string Failure(const char* call, const std::string& path, int error)
     return std::string(call) + "(\"" + path + "\") failed: " + std::strerror(error);
 }
 
-// Writes all of contents to the descriptor; 0 or errno, with problem set.
-int WriteAll(int fd, const std::string& path, const std::string& contents, std::string& problem)
+// Writes all of contents to the descriptor, finishing writes that a full
+// disk or a signal cut short; 0 or errno, done says how much was written.
+int WriteAll(int fd, const std::string& path, const std::string& contents, std::size_t& done)
 {
     int error = InjectedFault(CFileSystem::Operation::Write, path.c_str());
-    std::size_t done = 0;
+    done = 0;
     while (error == 0 && done < contents.size())
     {
         const ssize_t written = ::write(fd, contents.data() + done, contents.size() - done);
@@ -72,6 +73,13 @@ int WriteAll(int fd, const std::string& path, const std::string& contents, std::
         else if (written == 0)
             error = EIO;
     }
+    return error;
+}
+
+int WriteAll(int fd, const std::string& path, const std::string& contents, std::string& problem)
+{
+    std::size_t done = 0;
+    const int error = WriteAll(fd, path, contents, done);
     if (error != 0)
         problem = Failure("write", path, error) + " (short write: " + std::to_string(done) +
                   " of " + std::to_string(contents.size()) + " bytes written)";
@@ -231,20 +239,9 @@ int CFileSystem::AppendToFile(const std::string& path, const std::string& data, 
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, createMode);
     if (fd < 0)
         return errno;
-    int result = InjectedFault(Operation::Write, path.c_str());
+    // One write() normally takes the whole record.
     std::size_t done = 0;
-    // One write() normally takes the whole record; the loop only finishes a
-    // write that a full disk or a signal cut short.
-    while (result == 0 && done < data.size())
-    {
-        const ssize_t written = ::write(fd, data.data() + done, data.size() - done);
-        if (written > 0)
-            done += static_cast<std::size_t>(written);
-        else if (written < 0 && errno != EINTR)
-            result = errno;
-        else if (written == 0)
-            result = EIO;
-    }
+    const int result = WriteAll(fd, path, data, done);
     ::close(fd);
     return result;
 }
