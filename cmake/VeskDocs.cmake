@@ -82,9 +82,12 @@ vesk_gzip("${_vesk_changelog}" changelog)
 install(FILES "${_vesk_docs_out}/changelog.gz" "${CMAKE_SOURCE_DIR}/packaging/debian/copyright"
         DESTINATION ${VESK_INSTALL_DOC_DIR})
 add_custom_target(VeskDocs ALL DEPENDS ${_vesk_gzipped})
-# What lintian reports of the package by design, each with its reason.
-install(FILES "${CMAKE_SOURCE_DIR}/packaging/debian/lintian-overrides"
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vesk)
+# What lintian reports of the package by design, each with its reason; only
+# for the package's prefix.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  install(FILES "${CMAKE_SOURCE_DIR}/packaging/debian/lintian-overrides"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vesk)
+endif()
 
 if(TARGET Vesk)
   configure_file("${CMAKE_SOURCE_DIR}/packaging/org.larkmoor.Vesk.metainfo.xml.in"

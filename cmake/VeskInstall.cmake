@@ -122,10 +122,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # vesk-dbgsym (a .ddeb beside the .deb), found by build ID.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/VeskDebStripComments.cmake")
-# CPack adds ldconfig calls as postinst and postrm for any shared object
-# under /usr/lib/*; the libraries of the program folder are private and found
-# through the RPATH, so those scripts are taken out of the built package.
-set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/VeskDebWithoutLdconfig.cmake")
+# What CPack gets wrong in the packages is mended once they are built: no
+# ldconfig scripts for the private libraries, a sound vesk-dbgsym.
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/VeskDebPostBuild.cmake")
 # Package files under /etc are the administrator's: dpkg keeps their changes.
 set(VESK_CONFFILES "/etc/vesk/Vesk.ini\n/etc/xdg/autostart/vesk-autostart.desktop")
 if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")

@@ -99,14 +99,15 @@ check "prerm parses" sh -n "$work/control/prerm"
 check "no postinst or postrm: nothing runs ldconfig for the private libraries" \
     test ! -e "$work/control/postinst" -a ! -e "$work/control/postrm"
 
-# lintian at its strictest: no error or warning, and no override without the
-# reason written above it.
+# lintian at its strictest, on the package and its debug symbols: no error
+# or warning, and no override without the reason written above it.
+ddeb="$(ls "$build"/vesk-dbgsym_*.ddeb)"
 run_lintian() {
-    lintian --fail-on none -EvIL +pedantic --show-overrides --tag-display-limit 0 "$deb" \
+    lintian --fail-on none -EvIL +pedantic --show-overrides --tag-display-limit 0 "$deb" "$ddeb" \
         >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; return 1; }
     if grep -E '^[EW]: ' "$work/lintian.log" >&2; then return 1; fi
 }
-check "lintian finds no error or warning" run_lintian
+check "lintian finds no error or warning in vesk and vesk-dbgsym" run_lintian
 overrides_have_reasons() {
     awk '/^#/ { reason = 1; next } /^[^ #]/ { if (!reason) { print; bad = 1 } reason = 0 }
          END { exit bad }' "$src/packaging/debian/lintian-overrides" >&2
@@ -114,7 +115,6 @@ overrides_have_reasons() {
 check "every lintian override has its reason" overrides_have_reasons
 
 # The debug symbols: one file per stripped ELF, found by build ID.
-ddeb="$(ls "$build"/vesk-dbgsym_*.ddeb)"
 check "the debug symbols package belongs to this version" \
     test "$(dpkg-deb -f "$ddeb" Package Depends | tr '\n' ' ')" = "Package: vesk-dbgsym Depends: vesk (= $version) "
 mkdir "$work/dbgsym"
