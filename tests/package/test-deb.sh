@@ -39,7 +39,10 @@ cleanup() {
     if [ "${installed:-0}" -eq 1 ] && dpkg-query -W -f='${Status}' vesk 2>/dev/null | grep -q installed; then
         dpkg --purge vesk >/dev/null 2>&1 || true
     fi
-    for u in "${users[@]}"; do userdel "$u" 2>/dev/null || true; done
+    for u in "${users[@]}"; do
+        vd_wait_for 10 "the end of $u's processes" no_process_of "$u" || true
+        userdel "$u" || echo "# userdel $u failed; its processes: $(pgrep -a -U "$u")" >&2
+    done
     rm -rf "$work"
 }
 client_pids=()
@@ -48,6 +51,7 @@ client_pids=()
 # the user's session bus ends with it.
 client_pid_files=()
 gone() { ! kill -0 "$1" 2>/dev/null; }
+no_process_of() { ! pgrep -U "$1" >/dev/null && ! pgrep -u "$1" >/dev/null; }
 pkill_children() {
     local i f
     for i in "${!client_pids[@]}"; do
@@ -361,7 +365,7 @@ left_behind() {
 }
 check "the purge leaves no file behind outside the users' homes" test -z "$(left_behind | tee /dev/stderr)"
 for u in "$asks" "$keeps" "$never"; do
-    ! pgrep -u "$u" >/dev/null || fail "no process of $u is left: $(pgrep -a -u "$u")"
+    no_process_of "$u" || fail "no process of $u is left: $(pgrep -a -U "$u"; pgrep -a -u "$u")"
     stray="$(find /tmp /var/tmp /dev/shm -xdev -user "$u" -not -path "$work/*" 2>/dev/null)"
     [ -z "$stray" ] || fail "$u has no files outside its home: $stray"
 done
