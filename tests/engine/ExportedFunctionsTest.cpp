@@ -1,12 +1,12 @@
 // The two plain exported functions, called directly and through veskctl.
+#include "CServiceFixture.h"
 #include "EngineTestSupport.h"
 
 #include "config/CConfiguration.h"
 #include "engine/ExportedFunctions.h"
+#include "engine/StaleTemporaryFiles.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/StaleTemporaryFiles.h"
 
 #include <chrono>
 #include <csignal>
@@ -184,12 +184,17 @@ TEST(Veskctl, SetProxyStoresTheSettingsWithThePasswordFromStandardInput)
     EXPECT_NE(broken.err.find("could not be stored"), std::string::npos);
 }
 
-TEST(Veskctl, UnregisterRemovesTheDataEvenWithTheServiceDown)
+TEST(Veskctl, UnregisterWithTheServiceDownSaysSoAndRemovesOnlyTheLocalData)
 {
     RegisterInstallation();
     ASSERT_TRUE(fs::exists(MakerFolder()));
     const SRun run = RunVeskctl({"unregister"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, 4) << run.err;
+    EXPECT_NE(run.err.find("could not be reached or gave no readable answer (Couldn't connect"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("only the local data was deleted"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("confirmed"), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(MakerFolder()));
 }
 
@@ -287,5 +292,45 @@ TEST(Veskctl, KilledSetProxyLeavesAllOldOrAllNewValuesAndNoLeftoverAfterTheSweep
     vesk::common::RemoveStaleTemporaryFiles(CConfiguration::Instance(), 0);
     for (const auto& entry : fs::directory_iterator(CTestEnvironment::DataPath()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+using VeskctlWithService = CServiceFixture;
+
+// The exit code says what the service made of the request; the local data
+// goes in every case.
+TEST_F(VeskctlWithService, UnregisterExitsZeroOnlyWhenTheServiceConfirmed)
+{
+    struct SCase
+    {
+        const char* fault; // answers the unregister request; empty: none
+        bool serviceForgets;
+        int exitCode;
+        const char* message;
+    };
+    // wrong-root and malformed-xml spoil the answer of a request the
+    // service did carry out: the tool cannot know, and says so.
+    const SCase cases[] = {
+        {"", true, 0, "The alert service confirmed the unregistration."},
+        {"mode=status-value&value=2", false, 1, "it answered with code 302"},
+        {"mode=wrong-root", true, 1, "it answered with code 4"},
+        {"mode=empty-body", false, 1, "its answer held no status"},
+        {"mode=http-status&code=503", false, 4, "could not be reached or gave no readable answer"},
+        {"mode=malformed-xml", true, 4, "it may still count this installation as registered"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.fault);
+        if (*c.fault != '\0')
+            Fault(std::string(c.fault) + "&action=unregister&times=1");
+        const std::string id = EnrollDirectly();
+        const std::size_t requests = Requests("unregister");
+
+        const SRun run = RunVeskctl({"unregister"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+        EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(Requests("unregister"), requests + 1);
+        EXPECT_EQ(m_service->Registrations().Find(id).has_value(), !c.serviceForgets);
+        EXPECT_FALSE(fs::exists(MakerFolder()));
+    }
 }
 } // namespace
