@@ -4,8 +4,8 @@
 // UnRegister through the library's classes, so that it can tell whether the
 // service confirmed.
 
-#include "VeskUserVersion.h"
 #include "CCheckedUnregister.h"
+#include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 #include "config/CPlatformPaths.h"
 #include "engine/ExportedFunctions.h"
