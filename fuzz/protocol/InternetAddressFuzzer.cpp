@@ -1,4 +1,4 @@
-#include "FuzzSandbox.h"
+#include "fuzz/FuzzSandbox.h"
 #include "diagnostics/CVeskException.h"
 #include "protocol/CInternetAddress.h"
 
