@@ -29,7 +29,7 @@ struct SResponseLimits
     // the attributes of one element: both are checked before it runs.
     std::size_t maxDepth = 256;
     std::size_t maxAttributesPerElement = 256;
-    std::size_t maxElements = 200'000;
+    std::size_t maxElements = 1'000'000;
     // Bytes of a document type declaration; answers carry none, and a small
     // one cannot declare much that the check above would not see.
     std::size_t maxDeclarationBytes = 16u << 10;

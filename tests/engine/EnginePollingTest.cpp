@@ -48,7 +48,8 @@ protected:
 std::uintmax_t LargestResponseFile()
 {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(CConfiguration::Instance().GetMessagesFilename()).parent_path();
+    const fs::path folder =
+        fs::path(CConfiguration::Instance().GetMessagesFilename()).parent_path();
     std::uintmax_t largest = 0;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error))
@@ -188,8 +189,8 @@ TEST_F(EnginePollingTest, StopEngineReturnsPromptlyWhileADeepAnswerIsParsed)
     vesk::common::SResponseLimits limits;
     limits.maxDepth = 1'000'000;
     CResponseLimits::SetForTesting(limits);
-    Fault("mode=deep-nesting&depth=40000&action=getMessages");
-    const long long took = StopWhileParsing(40000 * 7);
+    Fault("mode=deep-nesting&depth=70000&action=getMessages");
+    const long long took = StopWhileParsing(70000 * 7);
     CResponseLimits::ResetForTesting();
     EXPECT_LT(took, 2000);
 }
