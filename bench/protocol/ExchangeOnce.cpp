@@ -7,6 +7,7 @@
 //
 // The program runs in a private temporary folder (HOME, XDG_DATA_HOME and
 // the program folder point there), never in the real home.
+#include "bench/BenchFolder.h"
 #include "config/CConfiguration.h"
 #include "headlines/CHeadlines.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
@@ -17,27 +18,11 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace
 {
 using vesk::common::CConfiguration;
-
-std::string PrepareFolder(const std::string& base, const std::string& ca)
-{
-    char pattern[] = "/tmp/vesk-exchange-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        std::abort();
-    ::setenv("HOME", pattern, 1);
-    ::setenv("XDG_DATA_HOME", pattern, 1);
-    ::setenv("XDG_CONFIG_HOME", pattern, 1);
-    ::setenv("VESK_PROGRAM_DIR", pattern, 1);
-    std::ofstream ini(std::string(pattern) + "/Vesk.ini");
-    ini << "[Configuration]\nMessage URL=" << base << "/vesk/service\nRegistration URL=" << base
-        << "/vesk/register\nCA Bundle=" << std::filesystem::absolute(ca).string() << "\n";
-    return pattern;
-}
 
 void SignUp()
 {
@@ -60,7 +45,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vesk_exchange_once SERVICE-URL CA-BUNDLE\n");
         return 2;
     }
-    const std::string folder = PrepareFolder(argv[1], argv[2]);
+    const std::string folder = vesk::bench::PrepareBenchFolder(
+        "vesk-exchange", argv[1], std::filesystem::absolute(argv[2]).string());
     int status = 0;
     try
     {

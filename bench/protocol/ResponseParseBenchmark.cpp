@@ -11,13 +11,14 @@
 //
 // The program runs in a private temporary folder (HOME, XDG_DATA_HOME and
 // the program folder point there), never in the real home.
+#include "bench/BenchFolder.h"
+#include "bench/BenchMain.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
 #include "protocol/CResponseLimits.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,21 +30,6 @@ using vesk::common::CResponseLimits;
 using vesk::common::SResponseLimits;
 
 std::string g_folder;
-
-void PrepareFolder()
-{
-    char pattern[] = "/tmp/vesk-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        std::abort();
-    g_folder = pattern;
-    ::setenv("HOME", pattern, 1);
-    ::setenv("XDG_DATA_HOME", pattern, 1);
-    ::setenv("XDG_CONFIG_HOME", pattern, 1);
-    ::setenv("VESK_PROGRAM_DIR", pattern, 1);
-    std::ofstream ini(g_folder + "/Vesk.ini");
-    ini << "[Configuration]\nMessage URL=https://127.0.0.1:1/svc\n"
-           "Registration URL=https://127.0.0.1:1/reg\n";
-}
 
 class CBenchMessage : public vesk::common::CHeadlinesUpdatesRequestMessage
 {
@@ -69,10 +55,24 @@ std::string WithDepth(long long depth)
     return out + "</getMessagesResponse>";
 }
 
-// Parses the document once per iteration; the file is written outside the
-// timed part.
-void Parse(benchmark::State& state, const std::string& document)
+using MakeDocument = std::string (*)(long long);
+
+SResponseLimits Lifted()
 {
+    SResponseLimits limits;
+    limits.maxAttributesPerElement = 1u << 30;
+    limits.maxDepth = 1u << 30;
+    limits.maxElements = 1u << 30;
+    return limits;
+}
+
+// Parses the document of the benchmark's size once per iteration, under the
+// default limits or with them lifted; the file is written outside the timed
+// part.
+void Parse(benchmark::State& state, MakeDocument make, bool lifted)
+{
+    CResponseLimits::SetForTesting(lifted ? Lifted() : SResponseLimits());
+    const std::string document = make(state.range(0));
     const std::string name = g_folder + "/response.xml";
     CBenchMessage message;
     for (auto _ : state)
@@ -91,73 +91,36 @@ void Parse(benchmark::State& state, const std::string& document)
     state.SetComplexityN(state.range(0));
     state.counters["bytes"] = static_cast<double>(document.size());
 }
-
-void WithLimits(const SResponseLimits& limits)
-{
-    CResponseLimits::SetForTesting(limits);
-}
-
-SResponseLimits Lifted()
-{
-    SResponseLimits limits;
-    limits.maxAttributesPerElement = 1u << 30;
-    limits.maxDepth = 1u << 30;
-    limits.maxElements = 1u << 30;
-    return limits;
-}
-
-void Attributes(benchmark::State& state)
-{
-    WithLimits(SResponseLimits());
-    Parse(state, WithAttributes(state.range(0)));
-}
-
-void Depth(benchmark::State& state)
-{
-    WithLimits(SResponseLimits());
-    Parse(state, WithDepth(state.range(0)));
-}
-
-void RefusedAttributes(benchmark::State& state)
-{
-    WithLimits(SResponseLimits());
-    Parse(state, WithAttributes(state.range(0)));
-}
-
-void RefusedDepth(benchmark::State& state)
-{
-    WithLimits(SResponseLimits());
-    Parse(state, WithDepth(state.range(0)));
-}
-
-void UncheckedAttributes(benchmark::State& state)
-{
-    WithLimits(Lifted());
-    Parse(state, WithAttributes(state.range(0)));
-}
-
-void UncheckedDepth(benchmark::State& state)
-{
-    WithLimits(Lifted());
-    Parse(state, WithDepth(state.range(0)));
-}
 } // namespace
 
-BENCHMARK(Attributes)->RangeMultiplier(2)->Range(8, 255)->Complexity(benchmark::oN);
-BENCHMARK(Depth)->RangeMultiplier(2)->Range(8, 255)->Complexity(benchmark::oN);
-BENCHMARK(RefusedAttributes)->RangeMultiplier(4)->Range(1024, 262144)->Complexity(benchmark::oN);
-BENCHMARK(RefusedDepth)->RangeMultiplier(4)->Range(1024, 262144)->Complexity(benchmark::oN);
-BENCHMARK(UncheckedAttributes)->RangeMultiplier(2)->Range(1024, 16384)->Complexity();
-BENCHMARK(UncheckedDepth)->RangeMultiplier(2)->Range(1024, 16384)->Complexity();
+BENCHMARK_CAPTURE(Parse, Attributes, WithAttributes, false)
+    ->RangeMultiplier(2)
+    ->Range(8, 255)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(Parse, Depth, WithDepth, false)
+    ->RangeMultiplier(2)
+    ->Range(8, 255)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(Parse, RefusedAttributes, WithAttributes, false)
+    ->RangeMultiplier(4)
+    ->Range(1024, 262144)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(Parse, RefusedDepth, WithDepth, false)
+    ->RangeMultiplier(4)
+    ->Range(1024, 262144)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(Parse, UncheckedAttributes, WithAttributes, true)
+    ->RangeMultiplier(2)
+    ->Range(1024, 16384)
+    ->Complexity();
+BENCHMARK_CAPTURE(Parse, UncheckedDepth, WithDepth, true)
+    ->RangeMultiplier(2)
+    ->Range(1024, 16384)
+    ->Complexity();
 
 int main(int argc, char** argv)
 {
-    PrepareFolder();
+    g_folder = vesk::bench::PrepareBenchFolder("vesk-bench");
     (void)CConfiguration::Instance();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
-    return 0;
+    return vesk::bench::RunBenchmarksIn(g_folder, argc, argv);
 }
