@@ -73,15 +73,19 @@ int RunUnregister()
     return kOk;
 }
 
-// Reads the settings back as the next start of the program will.
-bool ProxyIsStored(const std::string& address)
+// Reads the settings back as the next start of the program will and compares
+// them with what this process was asked to store (as the setters keep it).
+bool ProxyIsStored()
 {
     try
     {
-        const auto configuration = vesk::common::CConfiguration::CreateDetached();
-        const std::string stored = configuration->GetProxyAddress();
-        return configuration->GetUseProxy() && !stored.empty() &&
-               address.find(stored) != std::string::npos;
+        const auto& asked = vesk::common::CConfiguration::Instance();
+        const auto stored = vesk::common::CConfiguration::CreateDetached();
+        return stored->GetUseProxy() == asked.GetUseProxy() &&
+               stored->GetProxyAddress() == asked.GetProxyAddress() &&
+               stored->GetProxyPort() == asked.GetProxyPort() &&
+               stored->GetProxyUserID() == asked.GetProxyUserID() &&
+               stored->GetProxyPassword() == asked.GetProxyPassword();
     }
     catch (const std::exception&)
     {
@@ -101,9 +105,11 @@ int RunSetProxy(const std::vector<std::string>& args)
     std::string password = args[4];
     if (password == "-" && !std::getline(std::cin, password))
         return Usage("no password on standard input; nothing was changed");
-    SaveProxySettings(args[0].c_str(), args[1].c_str(), args[2].c_str(), args[3].c_str(),
-                      password.c_str());
-    if (!ProxyIsStored(args[1]))
+    // A failed save is never taken for success, also when the file happens
+    // to hold the same values already.
+    const bool saved = vesk::common::StoreProxySettings(
+        args[0].c_str(), args[1].c_str(), args[2].c_str(), args[3].c_str(), password.c_str());
+    if (!saved || !ProxyIsStored())
     {
         std::cerr << "veskctl: the proxy settings could not be stored (see the log).\n";
         return kNotDone;
