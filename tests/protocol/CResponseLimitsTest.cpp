@@ -105,6 +105,16 @@ TEST(XmlLimitScanner, DefaultsRefuseSlowShapesAndKeepRealOnes)
                 HasSubstr("256 levels of nested elements"));
 }
 
+// The configuration is read once per process, and ctest runs each test in a
+// process of its own: this one is the first to read it.
+TEST(ResponseLimits, TheBodyCapComesFromVeskIniAndIsNeverTiny)
+{
+    CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni() +
+                                      "Max Response Size=1000\n");
+    EXPECT_EQ(common::CResponseLimits::Get().maxBodyBytes, SResponseLimits::kLeastMaxBodyBytes);
+    EXPECT_EQ(SResponseLimits().maxBodyBytes, 16u << 20);
+}
+
 class ParseLimits : public testing::Test
 {
 protected:
