@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <strings.h>
@@ -54,6 +55,17 @@ std::string Trimmed(const std::string& text)
         return std::string();
     const std::size_t last = text.find_last_not_of(blanks);
     return text.substr(first, last - first + 1);
+}
+
+// A whole positive decimal number, blanks around it allowed; 0 otherwise.
+std::uint64_t PositiveNumber(const std::string& text)
+{
+    const std::string digits = Trimmed(text);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    errno = 0;
+    const unsigned long long value = std::strtoull(digits.c_str(), nullptr, 10);
+    return errno == ERANGE ? 0 : value;
 }
 
 const char* Flag(bool on)
@@ -110,6 +122,8 @@ bool CConfiguration::LoadConfiguration(CConfigurationStore& store)
     m_installConfirmAction = CStringTable::Get(201);
     m_createSessionAction = CStringTable::Get(202);
     m_caBundle = store.GetProgramIni().GetValue("Configuration", "CA Bundle");
+    m_maxResponseSize =
+        PositiveNumber(store.GetProgramIni().GetValue("Configuration", "Max Response Size"));
     return true;
 }
 

@@ -69,6 +69,9 @@ public:
     // Extra CA certificates to trust for the service (PEM file), from
     // "Vesk.ini"; empty when none is named.
     const std::string& GetCABundle() const { return m_caBundle; }
+    // The largest response body to accept, in bytes, from "Vesk.ini"; 0 when
+    // none is set (or the value is not a positive number).
+    std::uint64_t GetMaxResponseSize() const { return m_maxResponseSize; }
 
     bool GetUseProxy() const;
     std::string GetProxyAddress() const;
@@ -185,6 +188,7 @@ private:
     std::string m_registerPostData;
     std::string m_registerURLResource;
     std::string m_caBundle;
+    std::uint64_t m_maxResponseSize = 0;
     std::string m_storeKeyFirst;
     std::string m_storeKeySecond;
     // The data file was checked for being readable (once per configuration).

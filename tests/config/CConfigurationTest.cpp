@@ -120,6 +120,25 @@ TEST(Configuration, AddressTableFromStringsAndProgramIni)
         EXPECT_NE(c.GetInternetAddress(slot).GetDomain().find(".example"), std::string::npos);
 }
 
+TEST(Configuration, MaxResponseSizeIsAWholePositiveNumberOrNone)
+{
+    const std::pair<const char*, std::uint64_t> cases[] = {
+        {"Max Response Size=1048576\n", 1048576},
+        {"max response size =  33554432 \n", 33554432},
+        {"", 0},
+        {"Max Response Size=\n", 0},
+        {"Max Response Size=16M\n", 0},
+        {"Max Response Size=-5\n", 0},
+        {"Max Response Size=99999999999999999999999\n", 0},
+    };
+    for (const auto& [line, expected] : cases)
+    {
+        CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni() + line);
+        EXPECT_EQ(CConfiguration::CreateDetached()->GetMaxResponseSize(), expected) << line;
+    }
+    CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni());
+}
+
 TEST(Configuration, MissingServiceUrlFailsLoudlyAndTheNextCallRetries)
 {
     CTestEnvironment::WriteProgramIni("[Configuration]\nRegistration URL=https://h/r\n");
