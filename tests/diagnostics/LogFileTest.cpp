@@ -3,8 +3,8 @@
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/CVeskLogFile.h"
 #include "diagnostics/CVeskLogger.h"
+#include "diagnostics/CVeskTime.h"
 #include "diagnostics/LogPath.h"
-#include "headlines/CVeskTime.h"
 #include "support/CTestEnvironment.h"
 
 #include <array>

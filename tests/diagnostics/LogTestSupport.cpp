@@ -1,8 +1,8 @@
 #include "LogTestSupport.h"
 
 #include "diagnostics/CFileSystem.h"
+#include "diagnostics/CVeskTime.h"
 #include "diagnostics/LogPath.h"
-#include "headlines/CVeskTime.h"
 #include "support/CTestEnvironment.h"
 
 #include <filesystem>
