@@ -700,7 +700,7 @@ void CEngine::LaunchWelcomePage(const std::string& welcomeUrl)
         CBrowserLauncher::Open(welcomeUrl + kSessionKey + id);
 }
 
-std::string CEngine::GetInternetRequestURL(CInternetRequest::type type)
+std::string CEngine::GetInternetRequestURL(CInternetRequest::type type) const
 {
     const std::unique_ptr<CInternetAddress> address = CInternetRequest::GetURL(type);
     if (!address)

@@ -31,7 +31,7 @@ protected:
     {
         CClientTestApp::Ensure();
         CFakeEngine::Get().SetHtml("<p>page one</p>");
-        window = std::make_unique<CMainWindow>();
+        window = std::make_unique<CMainWindow>(&CFakeEngine::Access);
         ASSERT_TRUE(window->OnInitDialog());
         CClientTestApp::ProcessEvents();
     }
@@ -207,7 +207,7 @@ TEST(MainWindowStart, EngineFailureEndsTheProgramWithoutAWindow)
 {
     CClientTestApp::Ensure();
     CFakeEngine::Get().SetStartThrows(true);
-    CMainWindow window;
+    CMainWindow window(&CFakeEngine::Access);
     // The message box is modal; answer it as soon as it opens.
     QTimer::singleShot(0,
                        []
