@@ -12,10 +12,6 @@
 #include <cstdlib>
 #include <strings.h>
 
-#ifndef VESK_PRODUCT_VERSION
-#define VESK_PRODUCT_VERSION ""
-#endif
-
 namespace vesk::common
 {
 namespace

@@ -24,7 +24,7 @@ class CInstallConfirmRequestMessage;
 class VESK_EXPORT CEngine : public IEngine
 {
 public:
-    enum RegisterProcessState
+    enum RegisterProcessState : int
     {
         RequestingRegisterForm = 1,
         RegisterFormReady = 2,
@@ -74,9 +74,6 @@ private:
     // threads; afterwards the engine can be started again.
     void StopAndJoinThreads();
 
-    static void StaticServiceAgentThreadProc();
-    static void StaticHeadlineRefreshThreadProc();
-    static void StaticConfirmInstallThreadProc();
     void ServiceAgentThreadProc();
     void HeadlineRefreshThreadProc();
     void ConfirmInstallThreadProc();
