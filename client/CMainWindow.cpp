@@ -43,7 +43,6 @@
 namespace vesk::client
 {
 using vesk::common::CConfiguration;
-using vesk::common::CEngine;
 using vesk::common::CInternetRequest;
 using vesk::common::CVeskLogger;
 using vesk::common::SeverityNote;
@@ -90,11 +89,11 @@ struct CMainWindow::StateRow
     bool show;
 };
 
-CMainWindow::CMainWindow(QWidget* parent)
+CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
     : CWindowBase(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_trayMenu(std::make_unique<CTaskbarNotificationMenu>()),
+      m_engine(engine), m_trayMenu(std::make_unique<CTaskbarNotificationMenu>()),
       m_trayIcon(std::make_unique<CTaskbarNotificationIcon>()),
       m_sound(std::make_unique<CNotificationSound>()),
       m_notification(std::make_unique<CDesktopNotification>()),
@@ -144,7 +143,7 @@ bool CMainWindow::OnInitDialog()
 
 bool CMainWindow::CreateControls()
 {
-    m_headlineControl = new CHeadlineHTMLControl(this);
+    m_headlineControl = new CHeadlineHTMLControl(m_engine, this);
     connect(m_headlineControl, &CHeadlineHTMLControl::Initialized, this,
             &CMainWindow::OnHeadlineControlInitialized);
     connect(m_headlineControl, &CHeadlineHTMLControl::LinkUnavailable, this,
@@ -302,7 +301,7 @@ void CMainWindow::StartEngine()
 {
     try
     {
-        CEngine::Instance().StartEngine(this);
+        m_engine().StartEngine(this);
         m_engineStarted = true;
         // A damaged settings file found at start: said once, over the status
         // pane for a while (the log has the details).
@@ -478,7 +477,7 @@ QString CMainWindow::StatusText() const
 void CMainWindow::ReloadPage()
 {
     if (m_pageReady)
-        m_headlineControl->Load(CEngine::Instance().GetHTML());
+        m_headlineControl->Load(m_engine().GetHTML());
 }
 
 void CMainWindow::ShowAndRestore()
@@ -508,7 +507,7 @@ void CMainWindow::ClearNewMessageState()
         return;
     try
     {
-        CEngine::Instance().ClearNewMessageState();
+        m_engine().ClearNewMessageState();
     }
     catch (...)
     {
@@ -547,9 +546,8 @@ void CMainWindow::OnHeadlineChange(int wParam)
             return;
         if (m_soundEnabled)
             m_sound->Play();
-        m_notification->Show(
-            CClientStrings::Get(CClientStrings::NewHeadlines),
-            CDesktopNotification::HeadlineBody(CEngine::Instance().GetNewHeadlineTexts()));
+        m_notification->Show(CClientStrings::Get(CClientStrings::NewHeadlines),
+                             CDesktopNotification::HeadlineBody(m_engine().GetNewHeadlineTexts()));
     }
     catch (...)
     {
@@ -637,7 +635,7 @@ void CMainWindow::OnCommand(int commandId)
 void CMainWindow::OnClickWebLink(int commandId)
 {
     QWidget* parent = isVisible() ? this : nullptr;
-    if (CWebLinkCommands::Open(commandId, parent) == CWebLinkCommands::Unavailable)
+    if (CWebLinkCommands::Open(commandId, m_engine(), parent) == CWebLinkCommands::Unavailable)
         AsyncSetNormalState();
 }
 
@@ -693,7 +691,7 @@ void CMainWindow::OnClickConnectNow()
 {
     try
     {
-        CEngine::Instance().PollServer();
+        m_engine().PollServer();
     }
     catch (...)
     {
@@ -739,7 +737,7 @@ void CMainWindow::ShutdownVesk(bool fEndSession)
     m_shutDown = true;
     try
     {
-        CEngine::Instance().StopEngine();
+        m_engine().StopEngine();
     }
     catch (...)
     {

@@ -4,7 +4,7 @@
 #include "CExternalBrowser.h"
 #include "ClientIds.h"
 #include "diagnostics/CVeskLogger.h"
-#include "engine/CEngine.h"
+#include "engine/IEngine.h"
 
 #include <QMessageBox>
 #include <algorithm>
@@ -13,9 +13,9 @@
 
 namespace vesk::client
 {
-using vesk::common::CEngine;
 using vesk::common::CInternetRequest;
 using vesk::common::CVeskLogger;
+using vesk::common::IEngine;
 
 namespace
 {
@@ -55,7 +55,8 @@ const WebLinkRow WebLinks[] = {
 };
 } // namespace
 
-CWebLinkCommands::Result CWebLinkCommands::Open(int commandId, QWidget* dialogParent)
+CWebLinkCommands::Result CWebLinkCommands::Open(int commandId, IEngine& engine,
+                                                QWidget* dialogParent)
 {
     const auto row =
         std::find_if(std::begin(WebLinks), std::end(WebLinks),
@@ -67,9 +68,9 @@ CWebLinkCommands::Result CWebLinkCommands::Open(int commandId, QWidget* dialogPa
         std::string url;
         if (row->type == CInternetRequest::TELL_A_FRIEND ||
             row->type == CInternetRequest::UPDATE_REGISTRATION)
-            url = CEngine::Instance().GetInternetRequestURLWithSessionID(row->type, std::string());
+            url = engine.GetInternetRequestURLWithSessionID(row->type, std::string());
         else
-            url = CEngine::GetInternetRequestURL(row->type);
+            url = engine.GetInternetRequestURL(row->type);
         if (!url.empty())
         {
             CExternalBrowser::OpenWebAddress(QString::fromStdString(url));

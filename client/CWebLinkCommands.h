@@ -2,6 +2,11 @@
 
 class QWidget;
 
+namespace vesk::common
+{
+class IEngine;
+}
+
 namespace vesk::client
 {
 
@@ -19,7 +24,7 @@ public:
         Failed,      // an error, logged and shown
     };
 
-    static Result Open(int commandId, QWidget* dialogParent);
+    static Result Open(int commandId, vesk::common::IEngine& engine, QWidget* dialogParent);
 };
 
 } // namespace vesk::client

@@ -366,7 +366,9 @@ left_behind() {
 check "the purge leaves no file behind outside the users' homes" test -z "$(left_behind | tee /dev/stderr)"
 for u in "$asks" "$keeps" "$never"; do
     no_process_of "$u" || fail "no process of $u is left: $(pgrep -a -U "$u"; pgrep -a -u "$u")"
-    stray="$(find /tmp /var/tmp /dev/shm -xdev -user "$u" -not -path "$work/*" 2>/dev/null)"
+    # Other tests make and remove files in /tmp meanwhile: find's complaints
+    # about entries that vanished under it are not this test's concern.
+    stray="$(find /tmp /var/tmp /dev/shm -xdev -user "$u" -not -path "$work/*" 2>/dev/null || true)"
     [ -z "$stray" ] || fail "$u has no files outside its home: $stray"
 done
 ok "no process of the users is left, and no file of theirs outside their homes"

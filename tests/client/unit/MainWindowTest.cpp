@@ -34,7 +34,7 @@ protected:
     {
         CClientTestApp::Ensure();
         CFakeEngine::Get().SetHtml("<p>page one</p>");
-        window = std::make_unique<CMainWindow>();
+        window = std::make_unique<CMainWindow>(&CFakeEngine::Access);
         ASSERT_TRUE(window->OnInitDialog());
         CClientTestApp::ProcessEvents();
     }
@@ -228,7 +228,7 @@ TEST(MainWindowStart, EngineFailureEndsTheProgramWithoutAWindow)
 {
     CClientTestApp::Ensure();
     CFakeEngine::Get().SetStartThrows(true);
-    CMainWindow window;
+    CMainWindow window(&CFakeEngine::Access);
     // The message box is modal; answer it as soon as it opens.
     QTimer::singleShot(0,
                        []
@@ -249,7 +249,7 @@ TEST(MainWindowStart, ADamagedSettingsFileIsToldOnceInTheStatusLine)
     std::filesystem::create_directories(data);
     CTestEnvironment::WriteFile(data + "/Vesk.dat", "[Settings]\nProxy Password=ABC\n");
     CClientTestApp::Ensure();
-    CMainWindow window;
+    CMainWindow window(&CFakeEngine::Access);
     ASSERT_TRUE(window.OnInitDialog());
     auto* bar = window.findChild<QStatusBar*>(QStringLiteral("statusBar"));
     ASSERT_NE(bar, nullptr);
