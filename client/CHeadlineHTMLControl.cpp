@@ -1,6 +1,8 @@
 #include "CHeadlineHTMLControl.h"
 
+#include "CBrowserChannel.h"
 #include "CBrowserModule.h"
+#include "CBrowserProcess.h"
 #include "CClientStrings.h"
 #include "CClientTrace.h"
 #include "CExternalBrowser.h"
@@ -10,11 +12,13 @@
 #include "diagnostics/CVeskLogger.h"
 #include "engine/CEngine.h"
 
+#include <QFocusEvent>
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace vesk::client
 {
@@ -37,6 +41,18 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
                       });
 }
 
+// The live controls, for proxy changes.
+std::vector<CHeadlineHTMLControl*>& Controls()
+{
+    static std::vector<CHeadlineHTMLControl*> controls;
+    return controls;
+}
+
+QByteArray Number(int n)
+{
+    return QByteArray::number(n);
+}
+
 std::string FromSlot(const std::string& text, std::string::size_type from)
 {
     const auto slash = text.find('/', from);
@@ -44,18 +60,28 @@ std::string FromSlot(const std::string& text, std::string::size_type from)
 }
 } // namespace
 
-CHeadlineHTMLControl::CHeadlineHTMLControl(QWidget* parent) : QWidget(parent)
+CHeadlineHTMLControl::CHeadlineHTMLControl(QWidget* parent)
+    : QWidget(parent), m_process(std::make_unique<CBrowserProcess>())
 {
     m_releaseTimer.setSingleShot(true);
     m_releaseTimer.setInterval(ReleaseDelay());
     connect(&m_releaseTimer, &QTimer::timeout, this, &CHeadlineHTMLControl::ReleaseBrowser);
+    connect(m_process.get(), &CBrowserProcess::Received, this,
+            &CHeadlineHTMLControl::OnBrowserMessage);
+    connect(m_process.get(), &CBrowserProcess::Ended, this, &CHeadlineHTMLControl::OnBrowserEnded);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
+    // The stand-in for the page in the window's Tab chain.
+    setFocusPolicy(Qt::StrongFocus);
+    Controls().push_back(this);
 }
 
-CHeadlineHTMLControl::~CHeadlineHTMLControl() = default;
+CHeadlineHTMLControl::~CHeadlineHTMLControl()
+{
+    std::erase(Controls(), this);
+}
 
 int CHeadlineHTMLControl::ReleaseDelay()
 {
@@ -92,8 +118,7 @@ void CHeadlineHTMLControl::Load(const std::string& html)
         throw e;
     }
     m_page = html;
-    if (m_browser)
-        m_browser->Load(QByteArray::fromStdString(m_page));
+    m_process->Send(CBrowserMessage::Load, {QByteArray::fromStdString(m_page)});
 }
 
 void CHeadlineHTMLControl::OnPageLoaded(bool ok)
@@ -107,38 +132,138 @@ void CHeadlineHTMLControl::ApplyProxySettings()
     if (!config.GetUseProxy())
     {
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
-        return;
     }
-    QNetworkProxy proxy(QNetworkProxy::HttpProxy, QString::fromStdString(config.GetProxyAddress()),
-                        QString::fromStdString(config.GetProxyPort()).toUShort(),
-                        QString::fromStdString(config.GetProxyUserID()),
-                        QString::fromStdString(config.GetProxyPassword()));
-    QNetworkProxy::setApplicationProxy(proxy);
+    else
+    {
+        QNetworkProxy proxy(QNetworkProxy::HttpProxy,
+                            QString::fromStdString(config.GetProxyAddress()),
+                            QString::fromStdString(config.GetProxyPort()).toUShort(),
+                            QString::fromStdString(config.GetProxyUserID()),
+                            QString::fromStdString(config.GetProxyPassword()));
+        QNetworkProxy::setApplicationProxy(proxy);
+    }
+    for (CHeadlineHTMLControl* control : Controls())
+        control->SendProxy();
+}
+
+void CHeadlineHTMLControl::SendProxy()
+{
+    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+    m_process->Send(CBrowserMessage::Proxy,
+                    {proxy.type() == QNetworkProxy::HttpProxy ? "http" : "default",
+                     proxy.hostName().toUtf8(), Number(proxy.port()), proxy.user().toUtf8(),
+                     proxy.password().toUtf8()});
+}
+
+void CHeadlineHTMLControl::SetNavigationMode(int mode)
+{
+    m_navigationMode = mode;
+    SendNavigationMode();
+}
+
+void CHeadlineHTMLControl::SendNavigationMode()
+{
+    // The page asks nothing across the processes before it navigates: the
+    // helper lets navigations go ahead in the modes that allow them and
+    // cancels and reports them in the others.
+    const bool cancelled = m_navigationMode == NavRegisterFormCommError ||
+                           m_navigationMode == NavConfirmInstallCommError ||
+                           m_navigationMode == NavRegistrationForm ||
+                           m_navigationMode == NavHeadlines;
+    m_process->Send(CBrowserMessage::Navigation, {cancelled ? "1" : "0"});
+}
+
+void CHeadlineHTMLControl::SendSize()
+{
+    m_process->Send(CBrowserMessage::Resize, {Number(width()), Number(height())});
+}
+
+bool CHeadlineHTMLControl::HasBrowser() const
+{
+    return m_process->IsRunning();
+}
+
+qint64 CHeadlineHTMLControl::BrowserProcessId() const
+{
+    return m_process->ProcessId();
 }
 
 void CHeadlineHTMLControl::EnsureBrowser()
 {
     m_releaseTimer.stop();
-    if (m_browser || !m_ready)
+    if (!m_ready)
         return;
-    IHeadlineBrowserFactory* factory = CBrowserModule::Factory();
-    if (factory == nullptr)
+    if (m_process->IsRunning())
+    {
+        // A helper that hangs is ended here and started again.
+        m_process->Check();
+        return;
+    }
+    m_browserReady = false;
+    if (!m_process->Start(CBrowserModule::FileName()))
         return;
     ApplyProxySettings();
-    CHeadlineBrowserSettings settings;
-    settings.imagesFolder = QString::fromStdString(CConfiguration::Instance().GetImagesFolder());
-    m_browser = factory->Create(this, *this, settings);
-    QWidget* view = m_browser->Widget();
-    view->setGeometry(rect());
-    view->show();
-    m_browser->Load(QByteArray::fromStdString(m_page));
+    SendNavigationMode();
+    m_process->Send(CBrowserMessage::Start,
+                    {QByteArray::number(static_cast<qulonglong>(winId())), Number(width()),
+                     Number(height()),
+                     QByteArray::fromStdString(CConfiguration::Instance().GetImagesFolder())});
+    m_process->Send(CBrowserMessage::Load, {QByteArray::fromStdString(m_page)});
 }
 
 void CHeadlineHTMLControl::ReleaseBrowser()
 {
     if (isVisible())
         return;
-    m_browser.reset();
+    m_browserReady = false;
+    m_process->Stop();
+}
+
+void CHeadlineHTMLControl::OnBrowserEnded(bool unanswered)
+{
+    // The page is gone with the helper. One that crashed is started again
+    // on the next show, not at once, so that a page that crashes it cannot
+    // keep the client busy; one that hung was found out by a show and is
+    // replaced for it.
+    m_browserReady = false;
+    update();
+    if (unanswered && isVisible())
+        EnsureBrowser();
+}
+
+void CHeadlineHTMLControl::OnBrowserMessage(const CBrowserMessage& message)
+{
+    switch (message.kind)
+    {
+    case CBrowserMessage::Ready:
+        m_browserReady = true;
+        if (hasFocus())
+            GiveFocusToPage(Qt::OtherFocusReason);
+        break;
+    case CBrowserMessage::Navigate:
+        OnBeforeNavigate(QString::fromUtf8(message.Field(0)), message.Field(1) == "1");
+        break;
+    case CBrowserMessage::FormSubmit:
+        OnFormSubmitted(QString::fromUtf8(message.Field(0)), QString::fromUtf8(message.Field(1)),
+                        message.Field(2));
+        break;
+    case CBrowserMessage::PageLoaded:
+        OnPageLoaded(message.Field(0) == "1");
+        break;
+    case CBrowserMessage::FocusLeave:
+        TakeFocusFromPage(message.Field(0) == "next");
+        break;
+    case CBrowserMessage::FocusTaken:
+        if (!hasFocus())
+        {
+            m_focusFromPage = true;
+            setFocus(Qt::MouseFocusReason);
+            m_focusFromPage = false;
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void CHeadlineHTMLControl::showEvent(QShowEvent* event)
@@ -150,15 +275,44 @@ void CHeadlineHTMLControl::showEvent(QShowEvent* event)
 void CHeadlineHTMLControl::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (m_browser)
+    if (m_process->IsRunning())
         m_releaseTimer.start();
 }
 
 void CHeadlineHTMLControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_browser)
-        m_browser->Widget()->setGeometry(rect());
+    SendSize();
+}
+
+void CHeadlineHTMLControl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!m_focusFromPage)
+        GiveFocusToPage(event->reason());
+}
+
+void CHeadlineHTMLControl::GiveFocusToPage(Qt::FocusReason reason)
+{
+    if (!m_browserReady)
+        return;
+    const char* where = reason == Qt::TabFocusReason       ? "first"
+                        : reason == Qt::BacktabFocusReason ? "last"
+                                                           : "current";
+    m_process->Send(CBrowserMessage::Focus, {where});
+}
+
+void CHeadlineHTMLControl::TakeFocusFromPage(bool next)
+{
+    if (!hasFocus())
+        return;
+    m_focusFromPage = true;
+    QWidget* top = window();
+    // The keyboard comes back to this window first, so that the next widget
+    // gets its focus-in as the window's own.
+    top->activateWindow();
+    focusNextPrevChild(next);
+    m_focusFromPage = false;
 }
 
 std::string CHeadlineHTMLControl::ResourcePart(const std::string& target)

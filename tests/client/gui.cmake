@@ -18,7 +18,7 @@ target_include_directories(VeskDriven PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fake)
 target_link_libraries(VeskDriven PRIVATE VeskClient)
 set_target_properties(VeskDriven PROPERTIES ENABLE_EXPORTS ON)
 if(TARGET VeskBrowser)
-  add_dependencies(VeskDriven VeskBrowser VeskProgramFiles)
+  add_dependencies(VeskDriven VeskBrowser VeskBrowserHost VeskProgramFiles)
 endif()
 
 vesk_add_test(client_unit_tests
