@@ -6,6 +6,7 @@
 #include "CClientStrings.h"
 #include "CClientTrace.h"
 #include "CExternalBrowser.h"
+#include "CKeyboardFocus.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
@@ -251,10 +252,12 @@ void CHeadlineHTMLControl::OnBrowserMessage(const CBrowserMessage& message)
         OnPageLoaded(message.Field(0) == "1");
         break;
     case CBrowserMessage::FocusLeave:
-        TakeFocusFromPage(message.Field(0) == "next");
+        OnFocusLeft(message.Field(0) == "next");
         break;
     case CBrowserMessage::FocusTaken:
-        if (!hasFocus())
+        // The window may count as inactive now: its focus widget is set all
+        // the same and has the focus when the window has it again.
+        if (window()->focusWidget() != this)
         {
             m_focusFromPage = true;
             setFocus(Qt::MouseFocusReason);
@@ -299,18 +302,20 @@ void CHeadlineHTMLControl::GiveFocusToPage(Qt::FocusReason reason)
     const char* where = reason == Qt::TabFocusReason       ? "first"
                         : reason == Qt::BacktabFocusReason ? "last"
                                                            : "current";
+    CClientTrace::Write(QStringLiteral("browser focus in ") + QLatin1String(where));
     m_process->Send(CBrowserMessage::Focus, {where});
 }
 
-void CHeadlineHTMLControl::TakeFocusFromPage(bool next)
+void CHeadlineHTMLControl::OnFocusLeft(bool next)
 {
-    if (!hasFocus())
+    CClientTrace::Write(QStringLiteral("browser focus left ") +
+                        (next ? QStringLiteral("next") : QStringLiteral("previous")));
+    if (window()->focusWidget() != this)
         return;
     m_focusFromPage = true;
-    QWidget* top = window();
     // The keyboard comes back to this window first, so that the next widget
     // gets its focus-in as the window's own.
-    top->activateWindow();
+    CKeyboardFocus::Give(window());
     focusNextPrevChild(next);
     m_focusFromPage = false;
 }

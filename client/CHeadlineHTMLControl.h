@@ -62,6 +62,7 @@ public:
     void OnFormSubmitted(const QString& action, const QString& method,
                          const QByteArray& body) override;
     void OnPageLoaded(bool ok) override;
+    void OnFocusLeft(bool next) override;
 
 Q_SIGNALS:
     // The control is ready to show pages.
@@ -88,7 +89,6 @@ private:
     void SendProxy();
     void SendSize();
     void GiveFocusToPage(Qt::FocusReason reason);
-    void TakeFocusFromPage(bool next);
 
     std::unique_ptr<CBrowserProcess> m_process;
     QTimer m_releaseTimer;

@@ -67,9 +67,12 @@ void CBrowserHost::StartView(const CBrowserMessage& message)
     const WId container = static_cast<WId>(message.Field(0).toULongLong());
     const QSize size(message.Field(1).toInt(), message.Field(2).toInt());
     m_window = std::make_unique<CBrowserHostWindow>(container, size);
-    connect(m_window.get(), &CBrowserHostWindow::FocusLeft, this,
-            [this](bool next)
-            { m_channel.Send(CBrowserMessage::FocusLeave, {next ? "next" : "previous"}); });
+    connect(m_window.get(), &CBrowserHostWindow::ElementFocusWanted, this,
+            [this](bool first)
+            {
+                if (m_browser)
+                    m_browser->FocusElement(first);
+            });
     connect(m_window.get(), &CBrowserHostWindow::FocusTaken, this,
             [this] { m_channel.Send(CBrowserMessage::FocusTaken); });
     CHeadlineBrowserSettings settings;
@@ -109,6 +112,13 @@ void CBrowserHost::OnFormSubmitted(const QString& action, const QString& method,
                                    const QByteArray& body)
 {
     m_channel.Send(CBrowserMessage::FormSubmit, {action.toUtf8(), method.toUtf8(), body});
+}
+
+void CBrowserHost::OnFocusLeft(bool next)
+{
+    if (m_window)
+        m_window->ReleaseKeyboard();
+    m_channel.Send(CBrowserMessage::FocusLeave, {next ? "next" : "previous"});
 }
 
 void CBrowserHost::OnPageLoaded(bool ok)

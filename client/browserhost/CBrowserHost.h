@@ -27,6 +27,7 @@ public:
     void OnFormSubmitted(const QString& action, const QString& method,
                          const QByteArray& body) override;
     void OnPageLoaded(bool ok) override;
+    void OnFocusLeft(bool next) override;
 
 Q_SIGNALS:
     void Closed();

@@ -1,32 +1,25 @@
 #include "CBrowserHostWindow.h"
 
+#include "CKeyboardFocus.h"
+
 #include <QApplication>
-#include <QFocusEvent>
-#include <QGuiApplication>
 #include <QTimer>
-#include <xcb/xcb.h>
+#include <utility>
 
 namespace vesk::client
 {
 
 CBrowserHostWindow::CBrowserHostWindow(WId container, const QSize& size)
-    : QWidget(nullptr, Qt::FramelessWindowHint), m_before(new QWidget(this)),
-      m_after(new QWidget(this))
+    : QWidget(nullptr, Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("browserHostWindow"));
-    for (QWidget* stop : {m_before, m_after})
-    {
-        stop->setFocusPolicy(Qt::TabFocus);
-        stop->setGeometry(0, 0, 1, 1);
-        stop->installEventFilter(this);
-    }
-    setTabOrder(m_before, m_after);
     resize(size);
     winId();
     // On X11 the window becomes a child of the client's control window.
     m_container.reset(QWindow::fromWinId(container));
     if (m_container)
         windowHandle()->setParent(m_container.get());
+    CKeyboardFocus::TakeKeys(this, false);
     qApp->installEventFilter(this);
 }
 
@@ -40,11 +33,6 @@ void CBrowserHostWindow::SetView(QWidget* view)
     m_view = view;
     view->setParent(this);
     view->setGeometry(rect());
-    view->lower();
-    m_before->lower();
-    m_after->lower();
-    setTabOrder(m_before, view);
-    setTabOrder(view, m_after);
     view->show();
 }
 
@@ -57,70 +45,58 @@ void CBrowserHostWindow::resizeEvent(QResizeEvent* event)
 
 void CBrowserHostWindow::Focus(const QByteArray& where)
 {
-    m_pendingReason = where == "first"  ? Qt::TabFocusReason
-                      : where == "last" ? Qt::BacktabFocusReason
-                                        : Qt::OtherFocusReason;
-    m_focusPending = true;
+    m_pendingFocus = where;
+    if (!m_hasKeys)
+        TakeKeyboard();
+    // Qt may count the window as active already without the keyboard;
+    // otherwise the focus is applied once it is.
     if (isActiveWindow())
-    {
-        ApplyFocus();
-        return;
-    }
-    // Noted without a focus event while the window is inactive; the view
-    // gets its own once the window has the keyboard.
-    m_before->setFocus(Qt::OtherFocusReason);
-    TakeKeyboard();
+        QTimer::singleShot(0, this, &CBrowserHostWindow::ApplyFocus);
 }
 
 void CBrowserHostWindow::ApplyFocus()
 {
-    if (!m_focusPending || m_view == nullptr)
+    if (m_pendingFocus.isEmpty() || m_view == nullptr)
         return;
-    m_focusPending = false;
-    if (m_pendingReason == Qt::OtherFocusReason)
-    {
-        QWidget* current = focusWidget();
-        if (current == nullptr || current == m_before || current == m_after)
-            m_view->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // From a focus stop, so that the view gets a focus-in with the reason
-    // and moves to the page's first or last element.
-    m_before->setFocus(Qt::OtherFocusReason);
-    m_view->setFocus(m_pendingReason);
+    const QByteArray where = std::exchange(m_pendingFocus, QByteArray());
+    m_view->setFocus(Qt::OtherFocusReason);
+    if (where == "first" || where == "last")
+        Q_EMIT ElementFocusWanted(where == "first");
 }
 
 void CBrowserHostWindow::TakeKeyboard()
 {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || m_container == nullptr)
+    if (m_container == nullptr)
     {
         activateWindow();
         return;
     }
-    xcb_connection_t* connection = x11->connection();
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(winId()),
-                        XCB_CURRENT_TIME);
-    xcb_flush(connection);
+    m_hasKeys = true;
+    CKeyboardFocus::TakeKeys(this, true);
+    CKeyboardFocus::Give(this);
+}
+
+void CBrowserHostWindow::ReleaseKeyboard()
+{
+    if (m_container == nullptr)
+        return;
+    m_hasKeys = false;
+    CKeyboardFocus::TakeKeys(this, false);
 }
 
 bool CBrowserHostWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         QTimer::singleShot(0, this, &CBrowserHostWindow::ApplyFocus);
+    else if (event->type() == QEvent::WindowDeactivate)
+        ReleaseKeyboard();
     return QWidget::event(event);
 }
 
 bool CBrowserHostWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && (watched == m_before || watched == m_after))
-    {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            Q_EMIT FocusLeft(watched == m_after);
-    }
-    else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
-             isAncestorOf(static_cast<QWidget*>(watched)) && !isActiveWindow())
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+        isAncestorOf(static_cast<QWidget*>(watched)) && !m_hasKeys)
     {
         TakeKeyboard();
         Q_EMIT FocusTaken();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QWidget>
 #include <QWindow>
 
@@ -9,8 +10,8 @@ namespace vesk::client
 {
 
 // The helper's window: placed inside the client's control window, it holds
-// the web view between two focus stops that only notice Tab leaving the
-// page, and takes the keyboard from the client when asked or clicked.
+// the web view and takes the keyboard from the client when asked or when
+// the page is clicked.
 class CBrowserHostWindow : public QWidget
 {
     Q_OBJECT
@@ -18,15 +19,17 @@ public:
     CBrowserHostWindow(WId container, const QSize& size);
     ~CBrowserHostWindow() override;
 
-    // Places the view and puts it between the focus stops.
     void SetView(QWidget* view);
-    // Gives the page the keyboard: "first" or "last" element as Tab and
-    // Shift+Tab reach it, or "current".
+    // Gives the view the keyboard; where is "first" or "last" when Tab or
+    // Shift+Tab brought it, "current" otherwise.
     void Focus(const QByteArray& where);
+    // The keyboard goes back to the client: keys under the pointer go to
+    // the client's window from now on.
+    void ReleaseKeyboard();
 
 Q_SIGNALS:
-    // Tab left the page forwards (next) or Shift+Tab backwards.
-    void FocusLeft(bool next);
+    // The view has the keyboard and its first (or last) element should take it.
+    void ElementFocusWanted(bool first);
     // The user clicked into the page.
     void FocusTaken();
 
@@ -40,11 +43,10 @@ private:
     void ApplyFocus();
 
     std::unique_ptr<QWindow> m_container;
-    QWidget* m_before;
-    QWidget* m_after;
     QWidget* m_view = nullptr;
-    Qt::FocusReason m_pendingReason = Qt::OtherFocusReason;
-    bool m_focusPending = false;
+    QByteArray m_pendingFocus;
+    // Whether this window has taken the X keyboard focus and not lost it.
+    bool m_hasKeys = false;
 };
 
 } // namespace vesk::client

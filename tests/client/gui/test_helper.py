@@ -5,6 +5,7 @@ show without taking the client down."""
 
 import os
 import signal
+import time
 import unittest
 
 import footprint
@@ -97,6 +98,31 @@ class HelperTest(unittest.TestCase):
         harness.wait_for(lambda: not alive(pid), what="hung helper killed")
         self.assertNotEqual(helper_pids(client)[-1], pid)
         self.assertIsNone(client.proc.poll())
+
+    def test_tab_goes_through_the_page_out_to_the_window_and_shift_tab_back_to_its_last_link(self):
+        client = self.start()
+        mark = client.mark()
+        client.page("<p><a href='https://a.example/one'>one</a> <a href='https://a.example/two'>two</a></p>")
+        client.fire("AsyncOnHeadlineChange", False)
+        client.fire("AsyncSetNormalState")
+        client.wait_state("SetNormalState")
+        client.wait_page_loaded(mark)
+        # A click on an empty part of the page gives it the keyboard.
+        self.desktop.xdotool("windowfocus", "--sync", self.window)
+        x, y, _, _ = client.geometry(self.window)
+        self.desktop.xdotool("mousemove", "--sync", x + 200, y + 300)
+        self.desktop.xdotool("click", 1)
+        time.sleep(0.3)
+        for key in ("Tab", "Tab", "Tab"):
+            self.desktop.xdotool("key", key)
+            time.sleep(0.2)
+        client.wait_trace("browser focus left next")
+        self.desktop.xdotool("key", "shift+Tab")
+        client.wait_trace("browser focus in last")
+        time.sleep(0.3)
+        self.desktop.xdotool("key", "Return")
+        harness.wait_for(client.opened, what="opened link")
+        self.assertEqual(client.opened(), ["https://a.example/two"])
 
     def test_the_helper_dies_with_the_client(self):
         client = self.start()
