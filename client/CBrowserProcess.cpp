@@ -69,6 +69,12 @@ int CBrowserProcess::AnswerTimeout()
     return ok && configured > 0 ? configured : 10000;
 }
 
+void CBrowserProcess::PreferX11()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 qint64 CBrowserProcess::ProcessId() const
 {
     return m_process ? m_process->processId() : 0;

@@ -29,6 +29,11 @@ public:
     static QString ProgramFile();
     // Milliseconds a running helper has to answer before it counts as hung.
     static int AnswerTimeout();
+    // The window holds the helper's window inside its own, which takes X11:
+    // in a Wayland session the program (and so the helper) runs through
+    // XWayland, unless the user chose a platform. Called before the
+    // application object exists.
+    static void PreferX11();
 
     // Starts the helper with the browser module; false when it cannot run.
     bool Start(const QString& moduleFile);

@@ -1,9 +1,11 @@
 #include "CApplication.h"
+#include "CBrowserProcess.h"
 
 int main(int argc, char** argv)
 {
-    // No Qt::AA_ShareOpenGLContexts here: the browser module sets up the
-    // shared OpenGL context when the window is first shown (CBrowserModule).
+    // The web engine runs in the browser helper process (VeskBrowserHost),
+    // never in this one.
+    vesk::client::CBrowserProcess::PreferX11();
     vesk::client::CApplication application(argc, argv);
     if (!application.InitInstance())
         return 0;

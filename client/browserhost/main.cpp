@@ -7,6 +7,7 @@
 #include <QPluginLoader>
 #include <QStringList>
 #include <cstdio>
+#include <unistd.h>
 
 namespace
 {
@@ -20,11 +21,17 @@ QString Option(const QStringList& arguments, const QString& name)
 int main(int argc, char** argv)
 {
     // The pages are small and still: the scene graph's software renderer
-    // draws them with less memory than OpenGL does through the driver,
-    // unless the user chose a backend. The web engine expects the shared
-    // OpenGL context with any backend.
+    // and the engine's software compositing draw them with far less memory
+    // than OpenGL does through the driver (whose shader compiler alone maps
+    // some 45 MiB), unless the user chose a backend. Without an OpenGL
+    // integration the shared context that the web engine asks for is not
+    // made, and it draws all the same.
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+    {
         qputenv("QT_QUICK_BACKEND", "software");
+        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -46,8 +53,10 @@ int main(int argc, char** argv)
         return 3;
     }
     vesk::client::CBrowserHost host(*factory);
-    QObject::connect(&host, &vesk::client::CBrowserHost::Closed, &application,
-                     &QCoreApplication::quit);
+    // The client closed the channel or is gone: nothing here is kept (the
+    // profile is off the record), and the web engine's orderly shutdown
+    // takes seconds; the renderers end when this process does.
+    QObject::connect(&host, &vesk::client::CBrowserHost::Closed, [] { ::_exit(0); });
     if (!host.Open(channel))
     {
         std::fputs("VeskBrowserHost: no channel to the client\n", stderr);
