@@ -1,5 +1,6 @@
 #include "CApplication.h"
 
+#include "CBrowserProcess.h"
 #include "CClientStrings.h"
 #include "CMainWindow.h"
 #include "CSingleInstanceGuard.h"
@@ -26,7 +27,20 @@ void OnSignal(int)
 }
 } // namespace
 
-CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
+int CApplication::Run(int& argc, char** argv, vesk::common::EngineAccessor engine)
+{
+    // The web engine runs in the browser helper process, never in this one.
+    CBrowserProcess::PreferX11();
+    CApplication application(argc, argv, engine);
+    if (!application.InitInstance())
+        return 0;
+    const int rc = application.exec();
+    application.ExitInstance();
+    return rc;
+}
+
+CApplication::CApplication(int& argc, char** argv, vesk::common::EngineAccessor engine)
+    : QApplication(argc, argv), m_engine(engine)
 {
     setApplicationName(QStringLiteral("Vesk"));
     setApplicationDisplayName(QStringLiteral("VESK!"));
@@ -50,7 +64,7 @@ bool CApplication::InitInstance()
         return false;
     }
     RemoveLeftOverUpdater();
-    m_mainWindow = std::make_unique<CMainWindow>();
+    m_mainWindow = std::make_unique<CMainWindow>(m_engine);
     m_mainWindow->SetStartHidden(arguments().contains(QStringLiteral("--hidden")));
     connect(m_instanceGuard.get(), &CSingleInstanceGuard::ActivationRequested, m_mainWindow.get(),
             &CMainWindow::ActivateFromOtherInstance);

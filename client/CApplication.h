@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/IEngine.h"
+
 #include <QApplication>
 
 #include <memory>
@@ -18,7 +20,10 @@ class CApplication : public QApplication
 {
     Q_OBJECT
 public:
-    CApplication(int& argc, char** argv);
+    // The program's main with the engine it drives.
+    static int Run(int& argc, char** argv, vesk::common::EngineAccessor engine);
+
+    CApplication(int& argc, char** argv, vesk::common::EngineAccessor engine);
     ~CApplication() override;
 
     // False when the program has to end at once.
@@ -34,6 +39,7 @@ private:
     void OnTerminationSignal();
     void OnSessionEnd();
 
+    vesk::common::EngineAccessor m_engine;
     std::unique_ptr<CSingleInstanceGuard> m_instanceGuard;
     std::unique_ptr<CMainWindow> m_mainWindow;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;

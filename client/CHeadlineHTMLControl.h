@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IHeadlineBrowser.h"
+#include "engine/IEngine.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -30,7 +31,8 @@ class CHeadlineHTMLControl : public QWidget, public IHeadlineBrowserHost
 {
     Q_OBJECT
 public:
-    explicit CHeadlineHTMLControl(QWidget* parent = nullptr);
+    // engine: where the page's actions go.
+    explicit CHeadlineHTMLControl(vesk::common::EngineAccessor engine, QWidget* parent = nullptr);
     ~CHeadlineHTMLControl() override;
 
     // Places the control; the ready notification follows from the event
@@ -90,6 +92,7 @@ private:
     void SendSize();
     void GiveFocusToPage(Qt::FocusReason reason);
 
+    vesk::common::EngineAccessor m_engine;
     std::unique_ptr<CBrowserProcess> m_process;
     QTimer m_releaseTimer;
     // Whether the helper has placed its window and takes the focus.

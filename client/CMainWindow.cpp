@@ -35,7 +35,6 @@
 namespace vesk::client
 {
 using vesk::common::CConfiguration;
-using vesk::common::CEngine;
 using vesk::common::CInternetRequest;
 using vesk::common::CVeskLogger;
 using vesk::common::SeverityNote;
@@ -140,11 +139,11 @@ struct CMainWindow::StateRow
     bool show;
 };
 
-CMainWindow::CMainWindow(QWidget* parent)
+CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
     : CWindowBase(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_trayMenu(std::make_unique<CTaskbarNotificationMenu>()),
+      m_engine(engine), m_trayMenu(std::make_unique<CTaskbarNotificationMenu>()),
       m_trayIcon(std::make_unique<CTaskbarNotificationIcon>()),
       m_sound(std::make_unique<CNotificationSound>()),
       m_notification(std::make_unique<CDesktopNotification>())
@@ -191,7 +190,7 @@ bool CMainWindow::OnInitDialog()
 
 bool CMainWindow::CreateControls()
 {
-    m_headlineControl = new CHeadlineHTMLControl(this);
+    m_headlineControl = new CHeadlineHTMLControl(m_engine, this);
     connect(m_headlineControl, &CHeadlineHTMLControl::Initialized, this,
             &CMainWindow::OnHeadlineControlInitialized);
     connect(m_headlineControl, &CHeadlineHTMLControl::LinkUnavailable, this,
@@ -317,8 +316,13 @@ void CMainWindow::StartEngine()
 {
     try
     {
-        CEngine::Instance().StartEngine(this);
+        m_engine().StartEngine(this);
         m_engineStarted = true;
+        // A damaged settings file found at start: said once, over the status
+        // pane for a while (the log has the details).
+        const std::string notice = CConfiguration::Instance().TakeSettingsNotice();
+        if (!notice.empty() && m_statusBar != nullptr)
+            m_statusBar->showMessage(QString::fromStdString(notice), 30000);
     }
     catch (...)
     {
@@ -488,7 +492,7 @@ QString CMainWindow::StatusText() const
 void CMainWindow::ReloadPage()
 {
     if (m_pageReady)
-        m_headlineControl->Load(CEngine::Instance().GetHTML());
+        m_headlineControl->Load(m_engine().GetHTML());
 }
 
 void CMainWindow::ShowAndRestore()
@@ -505,7 +509,7 @@ void CMainWindow::ClearNewMessageState()
         return;
     try
     {
-        CEngine::Instance().ClearNewMessageState();
+        m_engine().ClearNewMessageState();
     }
     catch (...)
     {
@@ -633,9 +637,9 @@ void CMainWindow::OnClickWebLink(int commandId)
         std::string url;
         if (row->type == CInternetRequest::TELL_A_FRIEND ||
             row->type == CInternetRequest::UPDATE_REGISTRATION)
-            url = CEngine::Instance().GetInternetRequestURLWithSessionID(row->type, std::string());
+            url = m_engine().GetInternetRequestURLWithSessionID(row->type, std::string());
         else
-            url = CEngine::GetInternetRequestURL(row->type);
+            url = m_engine().GetInternetRequestURL(row->type);
         if (!url.empty())
         {
             CExternalBrowser::OpenWebAddress(QString::fromStdString(url));
@@ -689,7 +693,8 @@ void CMainWindow::OnClickEnableSound()
     try
     {
         m_soundEnabled = !m_soundEnabled;
-        CConfiguration::Instance().SetAudibleNotification(m_soundEnabled);
+        if (!CConfiguration::Instance().SetAudibleNotification(m_soundEnabled))
+            ShowError(QStringLiteral("Error saving 'audible notification' perference."));
     }
     catch (...)
     {
@@ -703,7 +708,7 @@ void CMainWindow::OnClickConnectNow()
 {
     try
     {
-        CEngine::Instance().PollServer();
+        m_engine().PollServer();
     }
     catch (...)
     {
@@ -749,7 +754,7 @@ void CMainWindow::ShutdownVesk(bool fEndSession)
     m_shutDown = true;
     try
     {
-        CEngine::Instance().StopEngine();
+        m_engine().StopEngine();
     }
     catch (...)
     {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CWindowBase.h"
-#include "engine/CEngine.h"
+#include "engine/IEngine.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -29,11 +29,12 @@ class CTaskbarNotificationMenu;
 // callbacks, posts each one to itself and, on its own thread, updates the
 // status text, the tray icon and tooltip, the page and the navigation
 // mode. Closing it only hides it.
-class CMainWindow : public CWindowBase, public vesk::common::CEngine::IClient
+class CMainWindow : public CWindowBase, public vesk::common::IEngine::IClient
 {
     Q_OBJECT
 public:
-    explicit CMainWindow(QWidget* parent = nullptr);
+    // engine: how the window reaches the engine it starts and drives.
+    explicit CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent = nullptr);
     ~CMainWindow() override;
 
     // Builds the controls and the tray icon and starts the engine; false
@@ -111,6 +112,7 @@ private:
     void OnClickProxySettings();
     void ShowError(const QString& text);
 
+    vesk::common::EngineAccessor m_engine;
     CStaticImage* m_programImage = nullptr; // child widgets: owned by the window
     CHyperLinkText* m_updateRegistration = nullptr;
     CHyperLinkText* m_about = nullptr;

@@ -2,13 +2,11 @@
 
 #include "VeskExport.h"
 #include "config/CScheduler.h"
-#include "protocol/CInternetAddress.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace vesk::common
 {
@@ -19,18 +17,14 @@ class CConfigurationStore;
 // names, the settings of "Vesk.ini" (program folder, read only) and
 // "Vesk.dat" (per-user data folder, written through by every setter), the
 // registration data, the version, the server action names, the schedule and
-// the address table.
+// the two service URLs.
 //
-// Paths, names and the address table do not change after construction. The
+// Paths, names and the service URLs do not change after construction. The
 // user's settings and the registration data can be changed by one thread
 // while others read them, so they are guarded and returned by value.
 class VESK_EXPORT CConfiguration
 {
 public:
-    // Address-table slots filled from the program-folder INI.
-    static constexpr int MessageURLSlot = 9;
-    static constexpr int RegistrationURLSlot = 11;
-
     // The one configuration, built on the first call. Construction throws a
     // std::exception when "Vesk.ini" lacks a usable "Message URL" or
     // "Registration URL" or a stored value cannot be deciphered; the next
@@ -69,6 +63,9 @@ public:
     // Extra CA certificates to trust for the service (PEM file), from
     // "Vesk.ini"; empty when none is named.
     const std::string& GetCABundle() const { return m_caBundle; }
+    // The largest response body to accept, in bytes, from "Vesk.ini"; 0 when
+    // none is set (or the value is not a positive number).
+    std::uint64_t GetMaxResponseSize() const { return m_maxResponseSize; }
 
     bool GetUseProxy() const;
     std::string GetProxyAddress() const;
@@ -104,23 +101,37 @@ public:
     // Tests only, before any thread reads the schedule.
     void SetSchedulerForTesting(const CScheduler& scheduler) { m_scheduler = scheduler; }
 
-    // Slots 0-11; other slots give an empty address.
-    const CInternetAddress& GetInternetAddress(int slot) const;
+    // "Message URL" and "Registration URL" of "Vesk.ini" as written there;
+    // construction refused them unless SplitURL accepts them.
+    const std::string& GetMessageURL() const { return m_messageURL; }
+    const std::string& GetRegistrationURL() const { return m_registrationURL; }
 
-    void SetAudibleNotification(bool on);
-    void SetUseProxy(bool on);
-    void SetProxyAddress(const std::string& address);
-    void SetProxyPort(const std::string& port);
-    void SetProxyUserID(const std::string& userID);
-    void SetProxyPassword(const std::string& password);
-    void SetMainWindowState(bool visible);
-    void SetMainWindowLeft(int left);
-    void SetMainWindowTop(int top);
-    void SetRegisterURLResource(const std::string& resource);
+    // The setters write through to "Vesk.dat" at once. Each returns false
+    // when the file could not be written (the failure is logged); the value
+    // then holds for this run only.
+    bool SetAudibleNotification(bool on);
+    bool SetUseProxy(bool on);
+    bool SetProxyAddress(const std::string& address);
+    bool SetProxyPort(const std::string& port);
+    bool SetProxyUserID(const std::string& userID);
+    bool SetProxyPassword(const std::string& password);
+    // All five proxy values in one replace of the file: after a crash it
+    // holds either every old or every new value, never a mix.
+    bool SetProxySettings(bool on, const std::string& address, const std::string& port,
+                          const std::string& userID, const std::string& password);
+    bool SetMainWindowState(bool visible);
+    bool SetMainWindowLeft(int left);
+    bool SetMainWindowTop(int top);
+    bool SetRegisterURLResource(const std::string& resource);
     void SetRegisterPostData(const std::string& postData); // memory only
-    void SetNewInstallationID(const std::string& id);
-    void SetNewChecksum(const std::string& checksum);
-    void SetNewInstallationIDChecksum(const std::string& id, const std::string& checksum);
+    bool SetNewInstallationID(const std::string& id);
+    bool SetNewChecksum(const std::string& checksum);
+    bool SetNewInstallationIDChecksum(const std::string& id, const std::string& checksum);
+
+    // What the user should be told once about the settings file found
+    // damaged at load (its damaged values were reset, a copy kept); "" when
+    // it was sound. Taking it clears it.
+    std::string TakeSettingsNotice();
 
 private:
     friend class CConfigurationStore;
@@ -129,10 +140,9 @@ private:
     bool LoadConfiguration(CConfigurationStore& store);
     void BuildFileNames();
     void ReadSettings(CConfigurationStore& store);
-    void FillAddressTable(CConfigurationStore& store);
-    void SetAddress(int slot, const std::string& url);
-    void WriteSetting(const char* key, const std::string& text, bool encrypt = false);
-    void ChangeRegistration(const std::string* id, const std::string* checksum);
+    void ReadServiceURLs(CConfigurationStore& store);
+    bool WriteSetting(const char* key, const std::string& text, bool encrypt = false);
+    bool ChangeRegistration(const std::string* id, const std::string* checksum);
 
     bool m_valid = false;
     std::string m_encryptionKeyFilename;
@@ -169,12 +179,17 @@ private:
     std::string m_installConfirmAction;
     std::string m_createSessionAction;
     CScheduler m_scheduler;
-    std::vector<CInternetAddress> m_addresses;
+    std::string m_messageURL;
+    std::string m_registrationURL;
     std::string m_registerPostData;
     std::string m_registerURLResource;
     std::string m_caBundle;
+    std::uint64_t m_maxResponseSize = 0;
     std::string m_storeKeyFirst;
     std::string m_storeKeySecond;
+    // The data file was checked for being readable (once per configuration).
+    bool m_dataFileChecked = false;
+    std::string m_settingsNotice;
 
     // Guards the settings and registration values; setters also hold it
     // across their file write so that two setters never interleave their

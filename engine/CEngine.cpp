@@ -5,6 +5,7 @@
 #include "engine/CAnchoredSchedule.h"
 #include "engine/CBrowserLauncher.h"
 #include "engine/CRegisterHTMLMessageProvider.h"
+#include "engine/StaleTemporaryFiles.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
 #include "protocol/CInstallConfirmRequestMessage.h"
@@ -51,6 +52,23 @@ void LogMaintenance(const char* function)
 {
     CVeskLogger(function, SeverityNote).LogEvent(kMaintenanceText);
 }
+
+// The body of each engine thread: the named loop of the engine, whatever
+// escapes it logged under the name of its static starter.
+void RunEngineThread(void (CEngine::*loop)(), const std::string& name)
+{
+    try
+    {
+        (CEngine::Instance().*loop)();
+    }
+    catch (...)
+    {
+        const std::string starter = "CEngine::Static" + name;
+        CVeskLogger(("vesk::common::" + starter).c_str())
+            .LogException("%s",
+                          (starter + "() failed during call to CEngine::" + name + "().").c_str());
+    }
+}
 } // namespace
 
 CEngine& CEngine::Instance()
@@ -60,9 +78,13 @@ CEngine& CEngine::Instance()
 }
 
 CEngine::CEngine()
-    : m_serviceAgentThread(&StaticServiceAgentThreadProc),
-      m_headlineRefreshThread(&StaticHeadlineRefreshThreadProc),
-      m_confirmInstallThread(&StaticConfirmInstallThreadProc)
+    : m_serviceAgentThread(
+          [] { RunEngineThread(&CEngine::ServiceAgentThreadProc, "ServiceAgentThreadProc"); }),
+      m_headlineRefreshThread(
+          []
+          { RunEngineThread(&CEngine::HeadlineRefreshThreadProc, "HeadlineRefreshThreadProc"); }),
+      m_confirmInstallThread(
+          [] { RunEngineThread(&CEngine::ConfirmInstallThreadProc, "ConfirmInstallThreadProc"); })
 {
     // The threads use the configuration until they are joined, so it must
     // be built first and so outlive the engine. A configuration that cannot
@@ -95,6 +117,10 @@ void CEngine::StartEngine(IClient* client)
         return;
     }
 
+    // Before this run makes temporary files of its own; files that live
+    // ones (of this process or another) hold locked stay.
+    RemoveStaleTemporaryFiles(CConfiguration::Instance());
+
     m_newMessageState = false;
     m_commErrorState = false;
     m_headlineErrorState = false;
@@ -103,8 +129,19 @@ void CEngine::StartEngine(IClient* client)
 
     if (m_registered)
     {
-        m_displayableHeadlines.Load();
-        m_displayableHeadlines.Refresh();
+        try
+        {
+            m_displayableHeadlines.Load();
+            m_displayableHeadlines.Refresh();
+        }
+        catch (...)
+        {
+            // A file that cannot be read now (damage is handled by the load
+            // itself) never keeps the engine from starting.
+            CVeskLogger("vesk::common::CEngine::StartEngine")
+                .LogException("Could not load the headlines at start.");
+            m_headlineErrorState = true;
+        }
         SetHtml(CHeadlineHTMLContentProvider(m_displayableHeadlines).GetContent());
         // Read before the refresh thread may touch the set.
         const bool hasNew = m_displayableHeadlines.HasNewHeadlines();
@@ -276,48 +313,6 @@ void CEngine::UpdateRegistrationState(IClient& client)
 void CEngine::GetRegisterHtmlMessage()
 {
     SetHtml(CRegisterHTMLMessageProvider::GetRegisterMessage(m_registerProcessState));
-}
-
-void CEngine::StaticServiceAgentThreadProc()
-{
-    try
-    {
-        CEngine::Instance().ServiceAgentThreadProc();
-    }
-    catch (...)
-    {
-        CVeskLogger("vesk::common::CEngine::StaticServiceAgentThreadProc")
-            .LogException("CEngine::StaticServiceAgentThreadProc() failed during call to "
-                          "CEngine::ServiceAgentThreadProc().");
-    }
-}
-
-void CEngine::StaticHeadlineRefreshThreadProc()
-{
-    try
-    {
-        CEngine::Instance().HeadlineRefreshThreadProc();
-    }
-    catch (...)
-    {
-        CVeskLogger("vesk::common::CEngine::StaticHeadlineRefreshThreadProc")
-            .LogException("CEngine::StaticHeadlineRefreshThreadProc() failed during call to "
-                          "CEngine::HeadlineRefreshThreadProc().");
-    }
-}
-
-void CEngine::StaticConfirmInstallThreadProc()
-{
-    try
-    {
-        CEngine::Instance().ConfirmInstallThreadProc();
-    }
-    catch (...)
-    {
-        CVeskLogger("vesk::common::CEngine::StaticConfirmInstallThreadProc")
-            .LogException("CEngine::StaticConfirmInstallThreadProc() failed during call to "
-                          "CEngine::ConfirmInstallThreadProc().");
-    }
 }
 
 void CEngine::ServiceAgentThreadProc()
@@ -700,7 +695,7 @@ void CEngine::LaunchWelcomePage(const std::string& welcomeUrl)
         CBrowserLauncher::Open(welcomeUrl + kSessionKey + id);
 }
 
-std::string CEngine::GetInternetRequestURL(CInternetRequest::type type)
+std::string CEngine::GetInternetRequestURL(CInternetRequest::type type) const
 {
     const std::unique_ptr<CInternetAddress> address = CInternetRequest::GetURL(type);
     if (!address)

@@ -4,6 +4,7 @@
 #include "config/KeyText.h"
 #include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskLogger.h"
+#include "diagnostics/StringFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,6 +36,8 @@ CEncryptedStringFile::CEncryptedStringFile(const std::string& fileName, bool for
     : m_fileName(fileName), m_file(fileName.c_str(), forWriting, true)
 {
     MakeKey(keyText);
+    if (!forWriting)
+        m_fileLength = m_file.GetLength();
 }
 
 CEncryptedStringFile::~CEncryptedStringFile() = default;
@@ -69,11 +72,25 @@ void CEncryptedStringFile::ReadBytes(std::uint32_t length)
 
 std::string CEncryptedStringFile::ReadString(bool required)
 {
+    m_fieldOffset = m_file.GetPosition();
     unsigned char prefix[4];
-    if (m_file.Read(prefix, sizeof prefix, 1, required) == 0)
+    const unsigned long got = m_file.Read(prefix, 1, sizeof prefix, false);
+    if (got == 0 && !required)
         return std::string();
+    if (got == 0)
+        throw CDamagedFieldException("the file ends where a field is due");
+    if (got < sizeof prefix)
+        throw CDamagedFieldException(
+            FormatString("the file ends inside the length of a field (%lu of 4 bytes)", got));
     const std::uint32_t length = std::uint32_t{prefix[0]} | std::uint32_t{prefix[1]} << 8 |
                                  std::uint32_t{prefix[2]} << 16 | std::uint32_t{prefix[3]} << 24;
+    if (length % kBlockSize != 0)
+        throw CDamagedFieldException(
+            FormatString("field length %u is not a multiple of 16", length));
+    const unsigned long left = m_fileLength - std::min(m_fileLength, m_fieldOffset + 4);
+    if (length > left)
+        throw CDamagedFieldException(FormatString(
+            "field length %u runs past the end of the file (%lu bytes left)", length, left));
     ReadBytes(length);
     if (length == 0)
         return std::string();

@@ -2,6 +2,7 @@
 
 #include "VeskExport.h"
 
+#include <cstddef>
 #include <string>
 #include <xercesc/util/XercesDefs.hpp>
 
@@ -21,7 +22,9 @@ class CHeadlines;
 //   </headlines>
 // A headline needs a non-empty id that the collection does not hold yet;
 // each field element hands its text and CDATA pieces to the matching
-// CHeadline setter, and unknown fields are ignored.
+// CHeadline setter, and unknown fields are ignored. Headlines past the cap
+// of CResponseLimits are dropped and longer values cut, with one Warning
+// line for each kind.
 class VESK_EXPORT CHeadlinesReader
 {
 public:
@@ -33,9 +36,13 @@ public:
                                           const std::string& value);
 
 private:
+    struct SDropped;
+
     // The value of the "id" attribute; empty when there is none.
     static std::string FindID(const xercesc::DOMNode* headlineElement);
-    static void ReadFields(const xercesc::DOMNode* headlineElement, CHeadline& headline);
+    static void ReadFields(const xercesc::DOMNode* headlineElement, CHeadline& headline,
+                           SDropped& dropped);
+    static void LogDropped(const SDropped& dropped, std::size_t maxHeadlines);
 };
 
 } // namespace vesk::common

@@ -56,8 +56,12 @@ public:
     // The reason phrase of the last status line received, if it has the code.
     bool GetStatusText(long code, std::string& text) const;
     std::uint64_t GetBodyLength() const { return m_bodyLength; }
-    // libcurl's own description of the last failure, or "".
-    const char* GetErrorDetail() const { return m_errorBuffer; }
+    // libcurl's own description of the last failure (for an extra CA
+    // bundle that could not be loaded, the file and why), or "".
+    const char* GetErrorDetail() const
+    {
+        return m_certificateFailure.empty() ? m_errorBuffer : m_certificateFailure.c_str();
+    }
 
 private:
     struct EasyDeleter
@@ -94,6 +98,7 @@ private:
     IBodySink* m_sink = nullptr;
     std::exception_ptr m_sinkFailure;
     std::string m_extraCertificates;
+    std::string m_certificateFailure;
     long m_statusLineCode = 0;
     std::string m_statusLineText;
     std::uint64_t m_bodyLength = 0;

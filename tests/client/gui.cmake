@@ -11,12 +11,10 @@ endif()
 
 set(_fake ${CMAKE_CURRENT_LIST_DIR}/fake/CFakeEngine.cpp)
 
-# The program with the driven engine compiled in (the engine's operations
-# of this object file take precedence over any in the library).
-add_executable(VeskDriven ${CMAKE_SOURCE_DIR}/client/main.cpp ${_fake})
+# The program with the driven stand-in for its engine.
+add_executable(VeskDriven ${CMAKE_CURRENT_LIST_DIR}/fake/DrivenMain.cpp ${_fake})
 target_include_directories(VeskDriven PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fake)
 target_link_libraries(VeskDriven PRIVATE VeskClient)
-set_target_properties(VeskDriven PROPERTIES ENABLE_EXPORTS ON)
 if(TARGET VeskBrowser)
   add_dependencies(VeskDriven VeskBrowser VeskBrowserHost VeskProgramFiles)
 endif()
@@ -33,7 +31,6 @@ target_include_directories(client_unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/f
                            ${CMAKE_CURRENT_LIST_DIR}/unit)
 find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(client_unit_tests PRIVATE VeskClient Qt6::Test)
-set_target_properties(client_unit_tests PROPERTIES ENABLE_EXPORTS ON)
 
 # GUI tests: each starts its own Xvfb (on a display number it picks
 # itself), session bus, tray host, service and client in a folder of its

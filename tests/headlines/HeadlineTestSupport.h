@@ -1,7 +1,7 @@
 #pragma once
 
+#include "diagnostics/CVeskTime.h"
 #include "headlines/CHeadline.h"
-#include "headlines/CVeskTime.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CEngine.h"
+#include "engine/IEngine.h"
 
 #include <map>
 #include <mutex>
@@ -22,10 +22,24 @@ namespace vesk::test
 //   session<TAB>text        what GetInternetRequestURLWithSessionID answers
 //                           ("-" restores the default)
 // Calls are also appended to the file named by $VESK_FAKE_ENGINE_LOG.
-class CFakeEngine
+class CFakeEngine : public vesk::common::IEngine
 {
 public:
     static CFakeEngine& Get();
+    // Get() as the client reaches its engine.
+    static vesk::common::IEngine& Access() { return Get(); }
+
+    // The engine's operations: each is recorded.
+    void StartEngine(IClient* client) override;
+    void StopEngine() override;
+    std::string GetHTML() const override;
+    void ClearNewMessageState() override;
+    void PollServer() override;
+    void ConfirmInstallation(const std::string& resource, const std::string& postData,
+                             const std::string& extra) override;
+    std::string GetInternetRequestURL(vesk::common::CInternetRequest::type type) const override;
+    std::string GetInternetRequestURLWithSessionID(vesk::common::CInternetRequest::type type,
+                                                   const std::string& url) override;
 
     void SetHtml(const std::string& html);
     std::string Html() const;
@@ -36,12 +50,12 @@ public:
     void SetStartThrows(bool throws) { m_startThrows = throws; }
     bool StartThrows() const { return m_startThrows; }
 
-    void SetClient(vesk::common::CEngine::IClient* client);
-    vesk::common::CEngine::IClient* Client() const;
+    void SetClient(IClient* client);
+    IClient* Client() const;
     // Calls the named IClient callback; false for an unknown name.
     bool Fire(const std::string& callback, bool argument = false);
 
-    void Record(const std::string& call);
+    void Record(const std::string& call) const;
     std::vector<std::string> Calls() const;
     int Count(const std::string& prefix) const;
     void ClearCalls();
@@ -57,8 +71,8 @@ private:
     std::string m_sessionAnswer;
     bool m_sessionDefault = true;
     bool m_startThrows = false;
-    vesk::common::CEngine::IClient* m_client = nullptr;
-    std::vector<std::string> m_calls;
+    IClient* m_client = nullptr;
+    mutable std::vector<std::string> m_calls;
     std::string m_logFile;
 };
 

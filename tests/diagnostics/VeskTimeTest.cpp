@@ -1,4 +1,4 @@
-#include "headlines/CVeskTime.h"
+#include "diagnostics/CVeskTime.h"
 
 #include <cstdlib>
 #include <cstring>
