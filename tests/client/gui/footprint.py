@@ -151,13 +151,23 @@ def measure_vesk(row, release, after):
         row.set(KEYS[1], memory(client.proc.pid))
 
         def show():
+            """Tray click to the page loaded, or to the window mapped when it
+            shows the page it kept."""
             mark = client.mark()
             x, y, w, h = client.geometry(client.tray_icon_window())
             desktop.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
             clicked = time.time()
             desktop.xdotool("click", 1)
-            client.wait_page_loaded(mark)
-            return "%.2f s" % (time.time() - clicked)
+            mapped = None
+            while time.time() - clicked < 30 and (mapped is None or time.time() - clicked < mapped + 3):
+                if "page loaded ok=1" in client.trace()[mark:]:
+                    return "%.2f s" % (time.time() - clicked)
+                if mapped is None and desktop.window_ids("--name", "^VESK! - Live Updates"):
+                    mapped = time.time() - clicked
+                time.sleep(0.005)
+            if mapped is None:
+                raise AssertionError("the window did not show")
+            return "%.2f s (window mapped, page kept)" % mapped
 
         def hide():
             desktop.close_window(client.main_window())
