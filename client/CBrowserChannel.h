@@ -49,9 +49,9 @@ class CBrowserChannel : public QObject
 public:
     static constexpr quint32 MaxFrame = 256u * 1024u * 1024u;
 
-    // Takes over a connected socket descriptor; false when it cannot.
     explicit CBrowserChannel(QObject* parent = nullptr);
     ~CBrowserChannel() override;
+    // Takes over a connected socket descriptor; false when it cannot.
     bool Open(int descriptor);
     bool IsOpen() const;
     void Send(quint8 kind, const QList<QByteArray>& fields = {});

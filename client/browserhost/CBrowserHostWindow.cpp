@@ -46,8 +46,9 @@ void CBrowserHostWindow::resizeEvent(QResizeEvent* event)
 void CBrowserHostWindow::Focus(const QByteArray& where)
 {
     m_pendingFocus = where;
-    if (!m_hasKeys)
-        TakeKeyboard();
+    // Always: the window may be losing the keyboard right now without
+    // having heard of it (Qt reports that a while after the X event).
+    TakeKeyboard();
     // Qt may count the window as active already without the keyboard;
     // otherwise the focus is applied once it is.
     if (isActiveWindow())
@@ -71,7 +72,6 @@ void CBrowserHostWindow::TakeKeyboard()
         activateWindow();
         return;
     }
-    m_hasKeys = true;
     CKeyboardFocus::TakeKeys(this, true);
     CKeyboardFocus::Give(this);
 }
@@ -80,7 +80,6 @@ void CBrowserHostWindow::ReleaseKeyboard()
 {
     if (m_container == nullptr)
         return;
-    m_hasKeys = false;
     CKeyboardFocus::TakeKeys(this, false);
 }
 
@@ -96,7 +95,7 @@ bool CBrowserHostWindow::event(QEvent* event)
 bool CBrowserHostWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
-        isAncestorOf(static_cast<QWidget*>(watched)) && !m_hasKeys)
+        isAncestorOf(static_cast<QWidget*>(watched)))
     {
         TakeKeyboard();
         Q_EMIT FocusTaken();

@@ -45,8 +45,6 @@ private:
     std::unique_ptr<QWindow> m_container;
     QWidget* m_view = nullptr;
     QByteArray m_pendingFocus;
-    // Whether this window has taken the X keyboard focus and not lost it.
-    bool m_hasKeys = false;
 };
 
 } // namespace vesk::client
