@@ -1,6 +1,7 @@
 #include "CApplication.h"
 
 #include "CAccessibility.h"
+#include "CBrowserProcess.h"
 #include "CClientStrings.h"
 #include "CCommandLine.h"
 #include "CMainWindow.h"
@@ -42,8 +43,8 @@ int CApplication::Run(int& argc, char** argv, vesk::common::EngineAccessor engin
     case CCommandLine::Run:
         break;
     }
-    // No Qt::AA_ShareOpenGLContexts here: the browser module sets up the
-    // shared OpenGL context when the window is first shown (CBrowserModule).
+    // The web engine runs in the browser helper process, never in this one.
+    CBrowserProcess::PreferX11();
     CApplication application(argc, argv, engine);
     application.SetStartHidden(commandLine.StartHidden());
     if (!application.InitInstance())

@@ -5,10 +5,7 @@
 namespace vesk::client
 {
 
-class IHeadlineBrowserFactory;
-
-// The headline browser module, loaded on first use and kept loaded: the
-// web engine cannot be unloaded and started again in one process.
+// Where the headline browser module is: the helper process loads it.
 class CBrowserModule
 {
 public:
@@ -16,17 +13,6 @@ public:
     // the program.
     static QString FileName();
     static bool IsAvailable();
-    // The factory; null when the module cannot be loaded (logged).
-    static IHeadlineBrowserFactory* Factory();
-    static bool IsLoaded();
-
-private:
-    // Chooses how the view draws and sets up the OpenGL context that the
-    // web engine shares its contexts with, which it expects to exist
-    // before it is loaded.
-    // False when the context cannot be made (a platform without OpenGL):
-    // the web engine would crash on its first view, so it is not loaded.
-    static bool PrepareGraphics();
 };
 
 } // namespace vesk::client

@@ -1,19 +1,24 @@
 #include "CHeadlineHTMLControl.h"
 
+#include "CBrowserChannel.h"
 #include "CBrowserModule.h"
+#include "CBrowserProcess.h"
 #include "CClientStrings.h"
 #include "CClientTrace.h"
 #include "CExternalBrowser.h"
+#include "CKeyboardFocus.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskLogger.h"
 
+#include <QFocusEvent>
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace vesk::client
 {
@@ -35,6 +40,18 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
                       });
 }
 
+// The live controls, for proxy changes.
+std::vector<CHeadlineHTMLControl*>& Controls()
+{
+    static std::vector<CHeadlineHTMLControl*> controls;
+    return controls;
+}
+
+QByteArray Number(int n)
+{
+    return QByteArray::number(n);
+}
+
 std::string FromSlot(const std::string& text, std::string::size_type from)
 {
     const auto slash = text.find('/', from);
@@ -43,18 +60,27 @@ std::string FromSlot(const std::string& text, std::string::size_type from)
 } // namespace
 
 CHeadlineHTMLControl::CHeadlineHTMLControl(vesk::common::EngineAccessor engine, QWidget* parent)
-    : QWidget(parent), m_engine(engine)
+    : QWidget(parent), m_engine(engine), m_process(std::make_unique<CBrowserProcess>())
 {
     m_releaseTimer.setSingleShot(true);
     m_releaseTimer.setInterval(ReleaseDelay());
     connect(&m_releaseTimer, &QTimer::timeout, this, &CHeadlineHTMLControl::ReleaseBrowser);
+    connect(m_process.get(), &CBrowserProcess::Received, this,
+            &CHeadlineHTMLControl::OnBrowserMessage);
+    connect(m_process.get(), &CBrowserProcess::Ended, this, &CHeadlineHTMLControl::OnBrowserEnded);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
+    // The stand-in for the page in the window's Tab chain.
+    setFocusPolicy(Qt::StrongFocus);
+    Controls().push_back(this);
 }
 
-CHeadlineHTMLControl::~CHeadlineHTMLControl() = default;
+CHeadlineHTMLControl::~CHeadlineHTMLControl()
+{
+    std::erase(Controls(), this);
+}
 
 int CHeadlineHTMLControl::ReleaseDelay()
 {
@@ -91,8 +117,7 @@ void CHeadlineHTMLControl::Load(const std::string& html)
         throw e;
     }
     m_page = html;
-    if (m_browser)
-        m_browser->Load(QByteArray::fromStdString(m_page));
+    m_process->Send(CBrowserMessage::Load, {QByteArray::fromStdString(m_page)});
 }
 
 void CHeadlineHTMLControl::OnPageLoaded(bool ok)
@@ -106,38 +131,140 @@ void CHeadlineHTMLControl::ApplyProxySettings()
     if (!config.GetUseProxy())
     {
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
-        return;
     }
-    QNetworkProxy proxy(QNetworkProxy::HttpProxy, QString::fromStdString(config.GetProxyAddress()),
-                        QString::fromStdString(config.GetProxyPort()).toUShort(),
-                        QString::fromStdString(config.GetProxyUserID()),
-                        QString::fromStdString(config.GetProxyPassword()));
-    QNetworkProxy::setApplicationProxy(proxy);
+    else
+    {
+        QNetworkProxy proxy(QNetworkProxy::HttpProxy,
+                            QString::fromStdString(config.GetProxyAddress()),
+                            QString::fromStdString(config.GetProxyPort()).toUShort(),
+                            QString::fromStdString(config.GetProxyUserID()),
+                            QString::fromStdString(config.GetProxyPassword()));
+        QNetworkProxy::setApplicationProxy(proxy);
+    }
+    for (CHeadlineHTMLControl* control : Controls())
+        control->SendProxy();
+}
+
+void CHeadlineHTMLControl::SendProxy()
+{
+    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+    m_process->Send(CBrowserMessage::Proxy,
+                    {proxy.type() == QNetworkProxy::HttpProxy ? "http" : "default",
+                     proxy.hostName().toUtf8(), Number(proxy.port()), proxy.user().toUtf8(),
+                     proxy.password().toUtf8()});
+}
+
+void CHeadlineHTMLControl::SetNavigationMode(int mode)
+{
+    m_navigationMode = mode;
+    SendNavigationMode();
+}
+
+void CHeadlineHTMLControl::SendNavigationMode()
+{
+    // The page asks nothing across the processes before it navigates: the
+    // helper lets navigations go ahead in the modes that allow them and
+    // cancels and reports them in the others.
+    const bool cancelled = m_navigationMode == NavRegisterFormCommError ||
+                           m_navigationMode == NavConfirmInstallCommError ||
+                           m_navigationMode == NavRegistrationForm ||
+                           m_navigationMode == NavHeadlines;
+    m_process->Send(CBrowserMessage::Navigation, {cancelled ? "1" : "0"});
+}
+
+void CHeadlineHTMLControl::SendSize()
+{
+    m_process->Send(CBrowserMessage::Resize, {Number(width()), Number(height())});
+}
+
+bool CHeadlineHTMLControl::HasBrowser() const
+{
+    return m_process->IsRunning();
+}
+
+qint64 CHeadlineHTMLControl::BrowserProcessId() const
+{
+    return m_process->ProcessId();
 }
 
 void CHeadlineHTMLControl::EnsureBrowser()
 {
     m_releaseTimer.stop();
-    if (m_browser || !m_ready)
+    if (!m_ready)
         return;
-    IHeadlineBrowserFactory* factory = CBrowserModule::Factory();
-    if (factory == nullptr)
+    if (m_process->IsRunning())
+    {
+        // A helper that hangs is ended here and started again.
+        m_process->Check();
+        return;
+    }
+    m_browserReady = false;
+    if (!m_process->Start(CBrowserModule::FileName()))
         return;
     ApplyProxySettings();
-    CHeadlineBrowserSettings settings;
-    settings.imagesFolder = QString::fromStdString(CConfiguration::Instance().GetImagesFolder());
-    m_browser = factory->Create(this, *this, settings);
-    QWidget* view = m_browser->Widget();
-    view->setGeometry(rect());
-    view->show();
-    m_browser->Load(QByteArray::fromStdString(m_page));
+    SendNavigationMode();
+    m_process->Send(CBrowserMessage::Start,
+                    {QByteArray::number(static_cast<qulonglong>(winId())), Number(width()),
+                     Number(height()),
+                     QByteArray::fromStdString(CConfiguration::Instance().GetImagesFolder())});
+    m_process->Send(CBrowserMessage::Load, {QByteArray::fromStdString(m_page)});
 }
 
 void CHeadlineHTMLControl::ReleaseBrowser()
 {
     if (isVisible())
         return;
-    m_browser.reset();
+    m_browserReady = false;
+    m_process->Stop();
+}
+
+void CHeadlineHTMLControl::OnBrowserEnded(bool unanswered)
+{
+    // The page is gone with the helper. One that crashed is started again
+    // on the next show, not at once, so that a page that crashes it cannot
+    // keep the client busy; one that hung was found out by a show and is
+    // replaced for it.
+    m_browserReady = false;
+    update();
+    if (unanswered && isVisible())
+        EnsureBrowser();
+}
+
+void CHeadlineHTMLControl::OnBrowserMessage(const CBrowserMessage& message)
+{
+    switch (message.kind)
+    {
+    case CBrowserMessage::Ready:
+        m_browserReady = true;
+        if (hasFocus())
+            GiveFocusToPage(Qt::OtherFocusReason);
+        break;
+    case CBrowserMessage::Navigate:
+        OnBeforeNavigate(QString::fromUtf8(message.Field(0)), message.Field(1) == "1");
+        break;
+    case CBrowserMessage::FormSubmit:
+        OnFormSubmitted(QString::fromUtf8(message.Field(0)), QString::fromUtf8(message.Field(1)),
+                        message.Field(2));
+        break;
+    case CBrowserMessage::PageLoaded:
+        OnPageLoaded(message.Field(0) == "1");
+        break;
+    case CBrowserMessage::FocusLeave:
+        OnFocusLeft(message.Field(0) == "next");
+        break;
+    case CBrowserMessage::FocusTaken:
+        // The window may count as inactive now: its focus widget is set all
+        // the same and has the focus when the window has it again.
+        if (window()->focusWidget() != this)
+        {
+            m_focusFromPage = true;
+            setFocus(Qt::MouseFocusReason);
+            m_focusFromPage = false;
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void CHeadlineHTMLControl::showEvent(QShowEvent* event)
@@ -149,15 +276,46 @@ void CHeadlineHTMLControl::showEvent(QShowEvent* event)
 void CHeadlineHTMLControl::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (m_browser)
+    if (m_process->IsRunning())
         m_releaseTimer.start();
 }
 
 void CHeadlineHTMLControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_browser)
-        m_browser->Widget()->setGeometry(rect());
+    SendSize();
+}
+
+void CHeadlineHTMLControl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!m_focusFromPage)
+        GiveFocusToPage(event->reason());
+}
+
+void CHeadlineHTMLControl::GiveFocusToPage(Qt::FocusReason reason)
+{
+    if (!m_browserReady)
+        return;
+    const char* where = reason == Qt::TabFocusReason       ? "first"
+                        : reason == Qt::BacktabFocusReason ? "last"
+                                                           : "current";
+    CClientTrace::Write(QStringLiteral("browser focus in ") + QLatin1String(where));
+    m_process->Send(CBrowserMessage::Focus, {where});
+}
+
+void CHeadlineHTMLControl::OnFocusLeft(bool next)
+{
+    CClientTrace::Write(QStringLiteral("browser focus left ") +
+                        (next ? QStringLiteral("next") : QStringLiteral("previous")));
+    if (window()->focusWidget() != this)
+        return;
+    m_focusFromPage = true;
+    // The keyboard comes back to this window first, so that the next widget
+    // gets its focus-in as the window's own.
+    CKeyboardFocus::Give(window());
+    focusNextPrevChild(next);
+    m_focusFromPage = false;
 }
 
 std::string CHeadlineHTMLControl::ResourcePart(const std::string& target)

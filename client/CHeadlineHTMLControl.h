@@ -18,9 +18,15 @@ namespace vesk::client
 // headline link opened in the user's browser.
 //
 // The page, the mode and the ready state live here; the web view itself
-// is created from the browser module when the control is first shown and
-// released a while after it is hidden, so that a hidden client keeps no
-// web engine renderer.
+// runs in the browser helper process, started when the control shows and
+// ended a while after it is hidden, so that a hidden client keeps no web
+// engine. The helper's window is placed inside this control's native
+// window; the control takes the keyboard focus in the window's Tab chain and
+// hands it to the page, which hands it back when Tab leaves its last (or
+// Shift+Tab its first) element.
+class CBrowserProcess;
+struct CBrowserMessage;
+
 class CHeadlineHTMLControl : public QWidget, public IHeadlineBrowserHost
 {
     Q_OBJECT
@@ -37,13 +43,17 @@ public:
 
     bool IsReady() const { return m_ready; }
     int NavigationMode() const { return m_navigationMode; }
-    void SetNavigationMode(int mode) { m_navigationMode = mode; }
+    void SetNavigationMode(int mode);
     const std::string& Page() const { return m_page; }
-    bool HasBrowser() const { return m_browser != nullptr; }
+    // Whether the browser helper runs.
+    bool HasBrowser() const;
+    // The helper's process id, or 0.
+    qint64 BrowserProcessId() const;
     // Milliseconds between hiding and releasing the view.
     static int ReleaseDelay();
 
-    // Hands the user's proxy settings to whatever the pages load.
+    // Hands the user's proxy settings to whatever the pages load, in this
+    // process and in running browser helpers.
     static void ApplyProxySettings();
 
     // The part of a form's target that the engine posts to: the text up to
@@ -54,6 +64,7 @@ public:
     void OnFormSubmitted(const QString& action, const QString& method,
                          const QByteArray& body) override;
     void OnPageLoaded(bool ok) override;
+    void OnFocusLeft(bool next) override;
 
 Q_SIGNALS:
     // The control is ready to show pages.
@@ -66,6 +77,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void OnReady();
@@ -73,10 +85,21 @@ private:
     void ReleaseBrowser();
     void OpenHeadlineLink(const QString& url);
     void SubmitForm(const QString& action, const QByteArray& body);
+    void OnBrowserMessage(const CBrowserMessage& message);
+    void OnBrowserEnded(bool unanswered);
+    void SendNavigationMode();
+    void SendProxy();
+    void SendSize();
+    void GiveFocusToPage(Qt::FocusReason reason);
 
     vesk::common::EngineAccessor m_engine;
-    std::unique_ptr<IHeadlineBrowser> m_browser;
+    std::unique_ptr<CBrowserProcess> m_process;
     QTimer m_releaseTimer;
+    // Whether the helper has placed its window and takes the focus.
+    bool m_browserReady = false;
+    // Set while the focus comes back from the page, so that it is not given
+    // to the page again.
+    bool m_focusFromPage = false;
     std::string m_page;
     int m_id = 0;
     int m_navigationMode = 0;

@@ -25,6 +25,8 @@ public:
                                  const QByteArray& body) = 0;
     // A page given to Load has finished loading, with its images.
     virtual void OnPageLoaded(bool ok) = 0;
+    // Tab left the page's last element (next), or Shift+Tab its first.
+    virtual void OnFocusLeft(bool next) = 0;
 };
 
 // Settings the view is created with.
@@ -42,6 +44,8 @@ public:
     virtual QWidget* Widget() = 0;
     // Shows the page; any size.
     virtual void Load(const QByteArray& html) = 0;
+    // Puts the keyboard on the page's first or last focusable element.
+    virtual void FocusElement(bool first) = 0;
 };
 
 // Entry point of the browser module.
@@ -55,5 +59,5 @@ public:
 
 } // namespace vesk::client
 
-#define VESK_HEADLINE_BROWSER_FACTORY_IID "com.larkmoor.vesk.IHeadlineBrowserFactory/1"
+#define VESK_HEADLINE_BROWSER_FACTORY_IID "com.larkmoor.vesk.IHeadlineBrowserFactory/2"
 Q_DECLARE_INTERFACE(vesk::client::IHeadlineBrowserFactory, VESK_HEADLINE_BROWSER_FACTORY_IID)

@@ -1,6 +1,7 @@
 # Installation layout and the Debian package.
 #
 #   <prefix>/lib/vesk/           the program folder: Vesk, libVeskLib.so.1,
+#                                VeskBrowserHost (the browser helper process),
 #                                libVeskBrowser.so, Vesk.ini, Images/, hlp/
 #   <prefix>/bin/vesk            launcher (symbolic link to the program)
 #   <prefix>/bin/veskctl         unregister and proxy tool
@@ -43,6 +44,9 @@ if(TARGET Vesk)
   install(TARGETS Vesk RUNTIME DESTINATION ${VESK_INSTALL_PROGRAM_DIR})
   if(TARGET VeskBrowser)
     install(TARGETS VeskBrowser LIBRARY DESTINATION ${VESK_INSTALL_PROGRAM_DIR})
+  endif()
+  if(TARGET VeskBrowserHost)
+    install(TARGETS VeskBrowserHost RUNTIME DESTINATION ${VESK_INSTALL_PROGRAM_DIR})
   endif()
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/client/resources/images/
           DESTINATION ${VESK_INSTALL_PROGRAM_DIR}/Images)

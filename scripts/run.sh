@@ -100,9 +100,9 @@ fi
 if [ $build -eq 1 ]; then
     bash scripts/deps.sh
     cmake --preset release >/dev/null
-    cmake --build --preset release --target Vesk VeskBrowser VeskProgramFiles vesk-alert-service veskctl
+    cmake --build --preset release --target Vesk VeskBrowser VeskBrowserHost VeskProgramFiles vesk-alert-service veskctl
 fi
-for f in Vesk libVeskBrowser.so vesk-alert-service; do
+for f in Vesk libVeskBrowser.so VeskBrowserHost vesk-alert-service; do
     if [ ! -e "$bin/$f" ]; then
         echo "run: $bin/$f is missing; build without --no-build" >&2
         exit 1
@@ -155,7 +155,8 @@ service="https://127.0.0.1:$port"
 # tree); the pictures and the manual are links.
 program="$work/program"
 mkdir -p "$program"
-cp -a "$bin/Vesk" "$bin"/libVeskLib.so* "$bin/libVeskBrowser.so" "$bin/veskctl" "$program/"
+cp -a "$bin/Vesk" "$bin"/libVeskLib.so* "$bin/libVeskBrowser.so" "$bin/VeskBrowserHost" "$bin/veskctl" \
+    "$program/"
 ln -s "$bin/Images" "$program/Images"
 ln -s "$bin/hlp" "$program/hlp"
 cp "$work/ca.pem" "$program/ca.pem"

@@ -9,7 +9,7 @@ out="$(realpath -m "${1:-build/screenshots}")"
 bin="${VESK_BIN_DIR:-$PWD/build/debug/bin}"
 if [ ! -x "$bin/Vesk" ] || [ ! -x "$bin/vesk-alert-service" ]; then
     cmake --preset debug >/dev/null &&
-        cmake --build --preset debug --target Vesk VeskBrowser VeskProgramFiles vesk-alert-service
+        cmake --build --preset debug --target Vesk VeskBrowser VeskBrowserHost VeskProgramFiles vesk-alert-service
 fi
 cd tests/client/gui
 VESK_BIN_DIR="$bin" python3 screenshots.py "$out"

@@ -16,4 +16,9 @@ void CFormSubmissionBridge::formSubmitted(const QString& action, const QString& 
     m_host.OnFormSubmitted(action, method.toLower(), body.toUtf8());
 }
 
+void CFormSubmissionBridge::focusLeft(bool next)
+{
+    m_host.OnFocusLeft(next);
+}
+
 } // namespace vesk::client

@@ -7,8 +7,9 @@ namespace vesk::client
 
 class IHeadlineBrowserHost;
 
-// The object that the page's injected script reaches through the web
-// channel to hand over a submitted form.
+// The object that the page's injected scripts reach through the web
+// channel to hand over a submitted form, and to give the keyboard back when
+// Tab leaves the page.
 class CFormSubmissionBridge : public QObject
 {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
 
 public Q_SLOTS:
     void formSubmitted(const QString& action, const QString& method, const QString& body);
+    void focusLeft(bool next);
 
 private:
     IHeadlineBrowserHost& m_host;

@@ -95,7 +95,9 @@ void CWebEngineBrowser::InjectScripts()
                               QWebEngineScript::MainWorld));
     scripts.insert(MakeScript(QStringLiteral("vesk-form-capture"),
                               ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
-                                  ReadResource(QStringLiteral(":/vesk-browser/FormCapture.js")),
+                                  ReadResource(QStringLiteral(":/vesk-browser/Bridge.js")) +
+                                  ReadResource(QStringLiteral(":/vesk-browser/FormCapture.js")) +
+                                  ReadResource(QStringLiteral(":/vesk-browser/FocusChain.js")),
                               QWebEngineScript::ApplicationWorld));
     scripts.insert(MakeScript(QStringLiteral("vesk-table-cell-heights"),
                               ReadResource(QStringLiteral(":/vesk-browser/TableCellHeights.js")),
@@ -105,6 +107,13 @@ void CWebEngineBrowser::InjectScripts()
 QWidget* CWebEngineBrowser::Widget()
 {
     return m_view.get();
+}
+
+void CWebEngineBrowser::FocusElement(bool first)
+{
+    m_page->runJavaScript(first ? QStringLiteral("veskFocus('first')")
+                                : QStringLiteral("veskFocus('last')"),
+                          QWebEngineScript::ApplicationWorld);
 }
 
 void CWebEngineBrowser::Load(const QByteArray& html)

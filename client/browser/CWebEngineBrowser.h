@@ -27,6 +27,7 @@ public:
 
     QWidget* Widget() override;
     void Load(const QByteArray& html) override;
+    void FocusElement(bool first) override;
 
 private:
     void ConfigureProfile();

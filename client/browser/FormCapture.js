@@ -4,20 +4,9 @@
 // body to the program through the web channel.
 (function () {
     'use strict';
-    let bridge = null;
-    const waiting = [];
-
     function send(action, method, body) {
-        if (bridge)
-            bridge.formSubmitted(action, method, body);
-        else
-            waiting.push([action, method, body]);
+        veskBridge(function (bridge) { bridge.formSubmitted(action, method, body); });
     }
-
-    new QWebChannel(qt.webChannelTransport, function (channel) {
-        bridge = channel.objects.vesk;
-        waiting.splice(0).forEach(function (m) { bridge.formSubmitted(m[0], m[1], m[2]); });
-    });
 
     function crlf(text) {
         return String(text).replace(/\r\n|\r|\n/g, '\r\n');

@@ -16,13 +16,14 @@ add_executable(VeskDriven ${CMAKE_CURRENT_LIST_DIR}/fake/DrivenMain.cpp ${_fake}
 target_include_directories(VeskDriven PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fake)
 target_link_libraries(VeskDriven PRIVATE VeskClient)
 if(TARGET VeskBrowser)
-  add_dependencies(VeskDriven VeskBrowser VeskProgramFiles)
+  add_dependencies(VeskDriven VeskBrowser VeskBrowserHost VeskProgramFiles)
 endif()
 
 vesk_add_test(client_unit_tests
   ${CMAKE_CURRENT_LIST_DIR}/unit/CClientTestApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/MainWindowTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/HeadlineControlTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit/BrowserChannelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/DialogsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/DesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/TrayAndInstanceTest.cpp

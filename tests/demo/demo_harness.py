@@ -85,7 +85,7 @@ class Program:
         self.folder = os.path.join(self.dir, "program")
         os.makedirs(self.folder)
         for name in os.listdir(BIN):
-            if name == "Vesk" or name.startswith("libVeskLib.so") or name == "libVeskBrowser.so":
+            if name in ("Vesk", "libVeskBrowser.so", "VeskBrowserHost") or name.startswith("libVeskLib.so"):
                 shutil.copy2(os.path.join(BIN, name), self.folder, follow_symlinks=False)
         for name in ("Images", "hlp"):
             os.symlink(os.path.join(os.path.abspath(BIN), name), os.path.join(self.folder, name))

@@ -425,29 +425,35 @@ class _Program:
     def geometry(self, window):
         return self._geometry(window)
 
+    def windows(self):
+        """The program's own visible windows: not those of its browser
+        helper (class VeskBrowserHost), which come and go with the page."""
+        return set(self.desktop.window_ids("--class", "Vesk")) - \
+            set(self.desktop.window_ids("--class", "VeskBrowserHost"))
+
     def open_menu(self):
         """Opens the tray menu with a right click; the menu's trace line."""
         icon = self.tray_icon_window()
         x, y, w, h = self.geometry(icon)
         self.desktop.move_pointer(x + w // 2, y + h // 2)
         before = self.count_trace("menu ")
-        windows = set(self.desktop.window_ids("--class", "Vesk"))
+        windows = self.windows()
         self.desktop.xdotool("click", 3)
         wait_for(lambda: self.count_trace("menu ") > before, what="menu")
         # The menu is a window of its own; keys go to it once it is mapped.
-        self._menu = wait_for(lambda: set(self.desktop.window_ids("--class", "Vesk")) - windows,
+        self._menu = wait_for(lambda: self.windows() - windows,
                               what="menu window")
         time.sleep(0.3)
         return [l for l in self.trace() if l.startswith("menu ")][before]
 
     def close_menu(self):
         self.desktop.xdotool("key", "Escape")
-        wait_for(lambda: not (self._menu & set(self.desktop.window_ids("--class", "Vesk"))), what="menu closed")
+        wait_for(lambda: not (self._menu & self.windows()), what="menu closed")
 
     def choose(self, *keys):
         """Picks a menu item by keys and waits until the menu is gone."""
         self.desktop.xdotool("key", "--delay", 150, *keys)
-        wait_for(lambda: not (self._menu & set(self.desktop.window_ids("--class", "Vesk"))), what="menu closed")
+        wait_for(lambda: not (self._menu & self.windows()), what="menu closed")
 
     def click_window(self, window, dx, dy, button=1):
         x, y, _, _ = self.geometry(window)
@@ -527,7 +533,7 @@ class RealClient(_Program):
     def __init__(self, desktop, service, window_state="VISIBLE", left=None, top=None, audible=None,
                  release_ms=None, extra_env=None, start=True):
         super().__init__(desktop, window_state, left, top, audible, release_ms, extra_env)
-        for name in ["Vesk", "libVeskBrowser.so", "Images", "hlp"] + \
+        for name in ["Vesk", "libVeskBrowser.so", "VeskBrowserHost", "Images", "hlp"] + \
                 [n for n in os.listdir(BIN) if n.startswith("libVeskLib.so")]:
             os.symlink(os.path.join(os.path.abspath(BIN), name), os.path.join(self.program_dir, name))
         with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:

@@ -26,6 +26,9 @@ void CClientTestApp::Ensure()
     const std::string dummy = CTestEnvironment::Root() + "/no-browser.so";
     CTestEnvironment::WriteFile(dummy, "");
     qputenv("VESK_BROWSER_MODULE", QByteArray::fromStdString(dummy));
+    // No browser helper runs in these tests: showing a window finds none.
+    qputenv("VESK_BROWSER_HOST",
+            QByteArray::fromStdString(CTestEnvironment::Root() + "/no-browser-host"));
     // Web links go to a stand-in opener that only notes its argument.
     const std::string bin = CTestEnvironment::Root() + "/bin";
     std::filesystem::create_directories(bin);

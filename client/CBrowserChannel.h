@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+class QLocalSocket;
+
+namespace vesk::client
+{
+
+// One message between the client and its browser helper: a kind and its
+// fields, each a string of bytes.
+struct CBrowserMessage
+{
+    enum Kind : quint8
+    {
+        // Client to helper.
+        Start = 1,  // parent window id, width, height, images folder
+        Load,       // page
+        Navigation, // "1" when the page's navigations are cancelled and reported
+        Resize,     // width, height
+        Focus,      // "first", "last" or "current"
+        Proxy,      // type, host, port, user, password
+        Ping,       // token, echoed as Pong
+
+        // Helper to client.
+        Ready = 64, // the helper's window id
+        Navigate,   // address, "1" for a form submission
+        FormSubmit, // action, method, body
+        PageLoaded, // "1" when loaded
+        FocusLeave, // "next" or "previous": Tab left the page
+        FocusTaken, // the page took the keyboard (a click)
+        Pong,       // token
+    };
+
+    quint8 kind = 0;
+    QList<QByteArray> fields;
+
+    QByteArray Field(int i) const { return i < fields.size() ? fields.at(i) : QByteArray(); }
+};
+
+// Frames messages over a connected local socket: a 32-bit big-endian length,
+// the kind, then each field as a 32-bit length and its bytes. A frame longer
+// than MaxFrame or malformed closes the connection.
+class CBrowserChannel : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint32 MaxFrame = 256u * 1024u * 1024u;
+
+    explicit CBrowserChannel(QObject* parent = nullptr);
+    ~CBrowserChannel() override;
+    // Takes over a connected socket descriptor; false when it cannot.
+    bool Open(int descriptor);
+    bool IsOpen() const;
+    void Send(quint8 kind, const QList<QByteArray>& fields = {});
+    void Close();
+
+    static QByteArray Encode(const CBrowserMessage& message);
+    // Takes whole frames from the front of buffer into out; false when the
+    // buffer holds a malformed frame.
+    static bool Decode(QByteArray& buffer, QList<CBrowserMessage>& out);
+
+Q_SIGNALS:
+    void Received(const vesk::client::CBrowserMessage& message);
+    // The peer closed the connection or sent something malformed.
+    void Closed();
+
+private:
+    void OnReadyRead();
+
+    QLocalSocket* m_socket = nullptr;
+    QByteArray m_buffer;
+    bool m_closed = false;
+};
+
+} // namespace vesk::client

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CBrowserChannel.h"
+#include "IHeadlineBrowser.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace vesk::client
+{
+
+class CBrowserHostWindow;
+
+// The helper's side of the channel: builds the web view in a window placed
+// inside the client's control, loads the pages it is sent and reports back
+// what the page does.
+class CBrowserHost : public QObject, public IHeadlineBrowserHost
+{
+    Q_OBJECT
+public:
+    explicit CBrowserHost(IHeadlineBrowserFactory& factory);
+    ~CBrowserHost() override;
+    bool Open(int descriptor);
+
+    bool OnBeforeNavigate(const QString& url, bool formSubmission) override;
+    void OnFormSubmitted(const QString& action, const QString& method,
+                         const QByteArray& body) override;
+    void OnPageLoaded(bool ok) override;
+    void OnFocusLeft(bool next) override;
+
+Q_SIGNALS:
+    void Closed();
+
+private:
+    void OnMessage(const CBrowserMessage& message);
+    void StartView(const CBrowserMessage& message);
+    static void SetProxy(const CBrowserMessage& message);
+
+    IHeadlineBrowserFactory& m_factory;
+    CBrowserChannel m_channel;
+    std::unique_ptr<CBrowserHostWindow> m_window;
+    // Declared after the window, so that it goes first.
+    std::unique_ptr<IHeadlineBrowser> m_browser;
+    QByteArray m_page;
+    bool m_pageWaiting = false;
+    bool m_cancelNavigations = false;
+};
+
+} // namespace vesk::client

@@ -1,0 +1,136 @@
+"""The browser helper process behind the window's web view: it ends a while
+after the window hides and leaves the client alone in its process tree, it
+dies with the client, and one that crashes or hangs is replaced on the next
+show without taking the client down."""
+
+import os
+import signal
+import time
+import unittest
+
+import footprint
+import harness
+
+
+def helper_pids(client):
+    return [int(l.split("pid=")[1]) for l in client.trace() if l.startswith("browser helper started")]
+
+
+def alive(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+class HelperTest(unittest.TestCase):
+    def setUp(self):
+        self.desktop = harness.Desktop(tray=True)
+        self.client = None
+
+    def tearDown(self):
+        if self.client is not None:
+            self.client.stop()
+        self.desktop.close()
+
+    def start(self, **kw):
+        self.client = harness.Client(self.desktop, **kw)
+        self.window = self.client.main_window()
+        self.client.wait_trace("page loaded ok=1")
+        return self.client
+
+    def hide(self):
+        self.desktop.close_window(self.window)
+        harness.wait_for(lambda: not self.desktop.window_ids("--name", "^VESK! - Live Updates"),
+                         what="window hidden")
+
+    def show_from_tray(self):
+        icon = self.client.tray_icon_window()
+        x, y, w, h = self.client.geometry(icon)
+        self.desktop.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
+        self.desktop.xdotool("click", 1)
+        self.window = self.client.main_window()
+
+    def test_the_helper_ends_after_the_hide_delay_and_the_client_is_alone_again(self):
+        client = self.start(release_ms=1500)
+        pid = helper_pids(client)[-1]
+        self.assertIn(pid, footprint.tree(client.proc.pid))
+        self.hide()
+        harness.wait_for(lambda: footprint.tree(client.proc.pid) == [client.proc.pid], timeout=60,
+                         what="client alone in its tree")
+        self.assertIn("browser helper stopped", client.trace())
+        self.assertFalse(alive(pid))
+        loads = client.count_trace("page loaded ok=1")
+        self.show_from_tray()
+        client.wait_trace("page loaded ok=1", loads + 1)
+        self.assertNotEqual(helper_pids(client)[-1], pid)
+
+    def test_a_crashed_helper_leaves_the_client_running_and_is_replaced_on_the_next_show(self):
+        client = self.start(release_ms=60000)
+        pid = helper_pids(client)[-1]
+        # Shown again within the delay, the same helper goes on.
+        self.hide()
+        self.show_from_tray()
+        self.assertEqual(helper_pids(client), [pid])
+        os.kill(pid, signal.SIGKILL)
+        client.wait_trace("browser helper gone")
+        self.assertIsNone(client.proc.poll())
+        # The tray and the engine go on.
+        client.fire("AsyncSetCommErrorState")
+        client.wait_state("SetCommErrorState")
+        self.hide()
+        loads = client.count_trace("page loaded ok=1")
+        self.show_from_tray()
+        client.wait_trace("page loaded ok=1", loads + 1)
+        self.assertEqual(len(helper_pids(client)), 2)
+        self.assertNotEqual(helper_pids(client)[-1], pid)
+
+    def test_a_hung_helper_is_replaced_when_the_window_shows(self):
+        client = self.start(release_ms=60000, extra_env={"VESK_BROWSER_ANSWER_MS": "1000"})
+        pid = helper_pids(client)[-1]
+        self.hide()
+        os.kill(pid, signal.SIGSTOP)
+        loads = client.count_trace("page loaded ok=1")
+        self.show_from_tray()
+        client.wait_trace("browser helper gone: does not answer")
+        client.wait_trace("page loaded ok=1", loads + 1)
+        harness.wait_for(lambda: not alive(pid), what="hung helper killed")
+        self.assertNotEqual(helper_pids(client)[-1], pid)
+        self.assertIsNone(client.proc.poll())
+
+    def test_tab_goes_through_the_page_out_to_the_window_and_shift_tab_back_to_its_last_link(self):
+        client = self.start()
+        mark = client.mark()
+        client.page("<p><a href='https://a.example/one'>one</a> <a href='https://a.example/two'>two</a></p>")
+        client.fire("AsyncOnHeadlineChange", False)
+        client.fire("AsyncSetNormalState")
+        client.wait_state("SetNormalState")
+        client.wait_page_loaded(mark)
+        # A click on an empty part of the page gives it the keyboard.
+        self.desktop.xdotool("windowfocus", "--sync", self.window)
+        x, y, _, _ = client.geometry(self.window)
+        self.desktop.xdotool("mousemove", "--sync", x + 200, y + 300)
+        self.desktop.xdotool("click", 1)
+        time.sleep(0.3)
+        for key in ("Tab", "Tab", "Tab"):
+            self.desktop.xdotool("key", key)
+            time.sleep(0.2)
+        client.wait_trace("browser focus left next")
+        self.desktop.xdotool("key", "shift+Tab")
+        client.wait_trace("browser focus in last")
+        time.sleep(0.3)
+        self.desktop.xdotool("key", "Return")
+        harness.wait_for(client.opened, what="opened link")
+        self.assertEqual(client.opened(), ["https://a.example/two"])
+
+    def test_the_helper_dies_with_the_client(self):
+        client = self.start()
+        pid = helper_pids(client)[-1]
+        client.proc.kill()
+        client.proc.wait()
+        harness.wait_for(lambda: not alive(pid), timeout=30, what="helper gone with the client")
+
+
+if __name__ == "__main__":
+    unittest.main()
