@@ -158,6 +158,33 @@ class Desktop:
         finally:
             x.XCloseDisplay(display)
 
+    def cover(self, x, y, width, height):
+        """Maps a black window over the given area and takes it away again,
+        so that what lay below has to be painted anew."""
+        x11 = _xlib()
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                            ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                            ctypes.c_ulong]
+        x11.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        display = x11.XOpenDisplay(self.display.encode())
+        if not display:
+            raise RuntimeError("cannot open display " + self.display)
+        try:
+            cover = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), x, y, width, height,
+                                            0, 0, 0)
+            x11.XMapRaised(display, cover)
+            x11.XSync(display, 0)
+            time.sleep(0.3)
+            x11.XDestroyWindow(display, cover)
+            x11.XSync(display, 0)
+        finally:
+            x11.XCloseDisplay(display)
+
     def colour_count(self, window, rgb):
         """How many pixels of the window show exactly this colour."""
         raw = subprocess.run(["/usr/bin/import", "-window", str(window), "-depth", "8", "rgb:-"], env=self.env,
