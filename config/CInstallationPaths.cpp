@@ -64,11 +64,10 @@ void CInstallationPaths::CreateFolders() const
     CFileSystem::MakeDirectory(m_imagesFolder, 0755);
 }
 
-int CInstallationPaths::RestoreDataFolder() const
+void CInstallationPaths::RestoreDataFolder() const
 {
-    if (m_dataPath.empty() || CFileSystem::Exists(m_dataPath))
-        return 0;
-    return CFileSystem::MakeDirectories(m_dataPath, 0700);
+    if (!m_dataPath.empty() && !CFileSystem::Exists(m_dataPath))
+        CFileSystem::MakeDirectories(m_dataPath, 0700);
 }
 
 } // namespace vesk::common

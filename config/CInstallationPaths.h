@@ -65,9 +65,9 @@ public:
     const std::string& GetInstallScriptFilename() const { return m_installScriptFilename; }
 
     // Makes the data folder again when it is gone (removed while the program
-    // runs); nothing when it is there or no data folder is known. 0 or the
-    // errno of the folder that could not be made.
-    int RestoreDataFolder() const;
+    // runs); nothing when it is there or no data folder is known. Failures
+    // are ignored: the write that follows reports them.
+    void RestoreDataFolder() const;
 
 private:
     CInstallationPaths() = default;

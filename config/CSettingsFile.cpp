@@ -5,8 +5,6 @@
 #include "diagnostics/CDamagedFile.h"
 #include "diagnostics/CVeskLogger.h"
 
-#include <cstring>
-
 namespace vesk::common
 {
 namespace
@@ -81,14 +79,8 @@ std::string CSettingsFile::StoredForm(const std::string& value, const SCipherKey
 
 bool CSettingsFile::Write(const std::vector<CIniFile::SValue>& values)
 {
-    if (const int error = m_paths.RestoreDataFolder(); error != 0)
-    {
-        CVeskLogger("vesk::common::CSettingsFile::Write")
-            .LogEvent("Could not save settings in \"%s\": its folder is gone and could not be "
-                      "made again: %s",
-                      m_file.GetFileName().c_str(), std::strerror(error));
-        return false;
-    }
+    // A folder that cannot be made shows as the write's own failure.
+    m_paths.RestoreDataFolder();
     return m_file.SetValues(values);
 }
 
