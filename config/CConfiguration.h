@@ -31,8 +31,9 @@ class VESK_EXPORT CConfiguration
 public:
     // The one configuration, built on the first call. Construction throws a
     // std::exception when "Vesk.ini" lacks a usable "Message URL" or
-    // "Registration URL" or a stored value cannot be deciphered; the next
-    // call then tries again.
+    // "Registration URL"; the next call then tries again. Values of
+    // "Vesk.dat" that cannot be deciphered start from their defaults (see
+    // TakeSettingsNotice).
     static CConfiguration& Instance();
     // A configuration of its own, loaded as at start-up (tools and tests).
     static std::unique_ptr<CConfiguration> CreateDetached();
