@@ -1,8 +1,11 @@
 #include "CApplication.h"
 
+#include "CAccessibility.h"
 #include "CClientStrings.h"
+#include "CCommandLine.h"
 #include "CMainWindow.h"
 #include "CSingleInstanceGuard.h"
+#include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 
 #include <QFile>
@@ -28,9 +31,21 @@ void OnSignal(int)
 
 int CApplication::Run(int& argc, char** argv, vesk::common::EngineAccessor engine)
 {
+    // The options first: help, version and a wrong option need no display.
+    CCommandLine commandLine;
+    switch (commandLine.Parse(argc, argv))
+    {
+    case CCommandLine::Done:
+        return 0;
+    case CCommandLine::UsageError:
+        return 2;
+    case CCommandLine::Run:
+        break;
+    }
     // No Qt::AA_ShareOpenGLContexts here: the browser module sets up the
     // shared OpenGL context when the window is first shown (CBrowserModule).
     CApplication application(argc, argv, engine);
+    application.SetStartHidden(commandLine.StartHidden());
     if (!application.InitInstance())
         return 0;
     const int rc = application.exec();
@@ -42,10 +57,13 @@ CApplication::CApplication(int& argc, char** argv, vesk::common::EngineAccessor 
     : QApplication(argc, argv), m_engine(engine)
 {
     setApplicationName(QStringLiteral("Vesk"));
-    setApplicationDisplayName(QStringLiteral("VESK!"));
+    setApplicationVersion(QStringLiteral(VESK_USER_VERSION));
+    // No application display name: the window system would append it to
+    // every title, and the main window's title already starts with it.
     setOrganizationName(QStringLiteral("Larkmoor Zerazori"));
     setDesktopFileName(QStringLiteral("vesk"));
     setQuitOnLastWindowClosed(false);
+    CAccessibility::Install();
 }
 
 CApplication::~CApplication() = default;
@@ -64,7 +82,7 @@ bool CApplication::InitInstance()
     }
     RemoveLeftOverUpdater();
     m_mainWindow = std::make_unique<CMainWindow>(m_engine);
-    m_mainWindow->SetStartHidden(arguments().contains(QStringLiteral("--hidden")));
+    m_mainWindow->SetStartHidden(m_startHidden);
     connect(m_instanceGuard.get(), &CSingleInstanceGuard::ActivationRequested, m_mainWindow.get(),
             &CMainWindow::ActivateFromOtherInstance);
     connect(this, &QGuiApplication::commitDataRequest, this, &CApplication::OnSessionEnd);

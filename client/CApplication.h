@@ -31,6 +31,8 @@ public:
     int ExitInstance();
 
     CMainWindow* MainWindow() const { return m_mainWindow.get(); }
+    // The session start (--hidden): the window stays in the tray.
+    void SetStartHidden(bool hidden) { m_startHidden = hidden; }
 
 private:
     static bool LoadConfiguration();
@@ -43,6 +45,7 @@ private:
     std::unique_ptr<CSingleInstanceGuard> m_instanceGuard;
     std::unique_ptr<CMainWindow> m_mainWindow;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
+    bool m_startHidden = false;
 };
 
 } // namespace vesk::client

@@ -142,7 +142,7 @@ void CEngine::StartEngine(IClient* client)
                 .LogException("Could not load the headlines at start.");
             m_headlineErrorState = true;
         }
-        SetHtml(CHeadlineHTMLContentProvider(m_displayableHeadlines).GetContent());
+        PublishHeadlines();
         // Read before the refresh thread may touch the set.
         const bool hasNew = m_displayableHeadlines.HasNewHeadlines();
         client->AsyncOnHeadlineChange(hasNew);
@@ -223,6 +223,21 @@ void CEngine::SetHtml(const std::string& html)
 {
     std::lock_guard<std::mutex> guard(m_htmlLock);
     m_html = html;
+}
+
+std::vector<std::string> CEngine::GetNewHeadlineTexts() const
+{
+    std::lock_guard<std::mutex> guard(m_htmlLock);
+    return m_newHeadlineTexts;
+}
+
+void CEngine::PublishHeadlines()
+{
+    std::string html = CHeadlineHTMLContentProvider(m_displayableHeadlines).GetContent();
+    std::vector<std::string> texts = m_displayableHeadlines.GetNewHeadlineTexts();
+    std::lock_guard<std::mutex> guard(m_htmlLock);
+    m_html = std::move(html);
+    m_newHeadlineTexts = std::move(texts);
 }
 
 void CEngine::SetClient(IClient* client)
@@ -407,7 +422,7 @@ void CEngine::RefreshHeadlinesOnce()
         const bool changed = m_displayableHeadlines.HasChangedHeadlines();
         const bool hasNew = m_displayableHeadlines.HasNewHeadlines();
         if (changed)
-            SetHtml(CHeadlineHTMLContentProvider(m_displayableHeadlines).GetContent());
+            PublishHeadlines();
         m_headlineErrorState = false;
         // New headlines the user has not looked at stay new until cleared,
         // unless nothing is left to show.

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vesk::common
 {
@@ -42,6 +43,7 @@ public:
     void StartEngine(IClient* client) override;
     void StopEngine() override;
     std::string GetHTML() const override;
+    std::vector<std::string> GetNewHeadlineTexts() const override;
     void ClearNewMessageState() override;
     void PollServer() override;
     void ConfirmInstallation(const std::string& resource, const std::string& postData,
@@ -60,6 +62,8 @@ private:
     ~CEngine() override;
 
     void SetHtml(const std::string& html);
+    // The page and the texts of its new headlines, from the displayable set.
+    void PublishHeadlines();
     void SetClient(IClient* client);
     IClient* GetClient() const;
     // Tells the client the current state: exactly one state callback, and
@@ -111,6 +115,7 @@ private:
     CDisplayableHeadlines m_displayableHeadlines;
     mutable std::mutex m_htmlLock;
     std::string m_html;
+    std::vector<std::string> m_newHeadlineTexts;
     std::atomic<bool> m_newMessageState{false};
     std::atomic<bool> m_commErrorState{false};
     std::atomic<bool> m_headlineErrorState{false};

@@ -4,6 +4,7 @@
 #include "protocol/CInternetRequest.h"
 
 #include <string>
+#include <vector>
 
 namespace vesk::common
 {
@@ -41,6 +42,9 @@ public:
     virtual void StartEngine(IClient* client) = 0;
     virtual void StopEngine() = 0;
     virtual std::string GetHTML() const = 0;
+    // The display texts of the headlines that the last headline change
+    // brought, in display order; set before AsyncOnHeadlineChange(true).
+    virtual std::vector<std::string> GetNewHeadlineTexts() const = 0;
     virtual void ClearNewMessageState() = 0;
     virtual void PollServer() = 0;
     // resource: the path of the form's target URL from its first "/" on;

@@ -24,6 +24,7 @@ vesk_add_test(client_unit_tests
   ${CMAKE_CURRENT_LIST_DIR}/unit/MainWindowTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/HeadlineControlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/DialogsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit/DesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/TrayAndInstanceTest.cpp
   ${_fake})
 target_include_directories(client_unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fake

@@ -70,6 +70,18 @@ std::string CFakeEngine::SessionUrl(int type, const std::string& url) const
     return url + (url.find('?') == std::string::npos ? "" : "&disc=S1");
 }
 
+void CFakeEngine::SetNewTitles(const std::vector<std::string>& titles)
+{
+    std::lock_guard lock(m_mutex);
+    m_newTitles = titles;
+}
+
+std::vector<std::string> CFakeEngine::NewTitles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_newTitles;
+}
+
 void CFakeEngine::SetClient(IClient* client)
 {
     std::lock_guard lock(m_mutex);
@@ -178,6 +190,8 @@ void CFakeEngine::Execute(const std::string& line)
         Fire(fields[1], fields.size() > 2 && fields[2] == "1");
     else if (fields[0] == "url" && fields.size() >= 2)
         SetUrl(std::stoi(fields[1]), fields.size() > 2 ? fields[2] : std::string());
+    else if (fields[0] == "titles")
+        SetNewTitles(std::vector<std::string>(fields.begin() + 1, fields.end()));
     else if (fields[0] == "session")
         SetSessionAnswer(fields.size() > 1 ? fields[1] : std::string(),
                          fields.size() > 1 && fields[1] == "-");
@@ -201,6 +215,12 @@ std::string CFakeEngine::GetHTML() const
 {
     Record("GetHTML");
     return Html();
+}
+
+std::vector<std::string> CFakeEngine::GetNewHeadlineTexts() const
+{
+    Record("GetNewHeadlineTexts");
+    return NewTitles();
 }
 
 void CFakeEngine::ClearNewMessageState()

@@ -21,6 +21,7 @@ namespace vesk::test
 //   url<TAB>type<TAB>text   what GetInternetRequestURL(type) answers
 //   session<TAB>text        what GetInternetRequestURLWithSessionID answers
 //                           ("-" restores the default)
+//   titles[<TAB>text...]    what GetNewHeadlineTexts answers
 // Calls are also appended to the file named by $VESK_FAKE_ENGINE_LOG.
 class CFakeEngine : public vesk::common::IEngine
 {
@@ -33,6 +34,7 @@ public:
     void StartEngine(IClient* client) override;
     void StopEngine() override;
     std::string GetHTML() const override;
+    std::vector<std::string> GetNewHeadlineTexts() const override;
     void ClearNewMessageState() override;
     void PollServer() override;
     void ConfirmInstallation(const std::string& resource, const std::string& postData,
@@ -47,6 +49,8 @@ public:
     std::string Url(int type) const;
     void SetSessionAnswer(const std::string& answer, bool useDefault);
     std::string SessionUrl(int type, const std::string& url) const;
+    void SetNewTitles(const std::vector<std::string>& titles);
+    std::vector<std::string> NewTitles() const;
     void SetStartThrows(bool throws) { m_startThrows = throws; }
     bool StartThrows() const { return m_startThrows; }
 
@@ -70,6 +74,7 @@ private:
     std::map<int, std::string> m_urls;
     std::string m_sessionAnswer;
     bool m_sessionDefault = true;
+    std::vector<std::string> m_newTitles;
     bool m_startThrows = false;
     IClient* m_client = nullptr;
     mutable std::vector<std::string> m_calls;

@@ -171,12 +171,15 @@ TEST_F(MainWindowTest, ConnectNowPollsAndWebLinksAskTheEngineForTheirType)
 
 TEST_F(MainWindowTest, CloseHidesAndExitStopsTheEngineAndSavesTheWindow)
 {
+    CTaskbarNotificationIcon::OverrideTrayAvailable(true);
     window->show();
     window->move(40, 30);
     CClientTestApp::ProcessEvents();
-    window->close();
-    EXPECT_FALSE(window->isVisible());
     CFakeEngine::Get().ClearCalls();
+    window->close();
+    CTaskbarNotificationIcon::OverrideTrayAvailable(std::nullopt);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(CFakeEngine::Get().Count("StopEngine"), 0);
     window->OnCommand(CmdExit);
     EXPECT_EQ(CFakeEngine::Get().Count("StopEngine"), 1);
     EXPECT_FALSE(window->TrayIcon().IsAdded());
@@ -184,6 +187,21 @@ TEST_F(MainWindowTest, CloseHidesAndExitStopsTheEngineAndSavesTheWindow)
     EXPECT_FALSE(config.GetMainWindowState());
     EXPECT_EQ(config.GetMainWindowLeft(), window->frameGeometry().left());
     EXPECT_EQ(config.GetMainWindowTop(), window->frameGeometry().top());
+}
+
+TEST_F(MainWindowTest, WithoutATrayClosingEndsTheProgramAndSavesTheWindowAsShown)
+{
+    CTaskbarNotificationIcon::OverrideTrayAvailable(false);
+    window->show();
+    CClientTestApp::ProcessEvents();
+    CFakeEngine::Get().ClearCalls();
+    window->close();
+    CTaskbarNotificationIcon::OverrideTrayAvailable(std::nullopt);
+    EXPECT_EQ(CFakeEngine::Get().Count("StopEngine"), 1);
+    EXPECT_TRUE(window->IsShutDown());
+    EXPECT_TRUE(vesk::common::CConfiguration::Instance().GetMainWindowState());
+    // The quit that the shutdown posts may close the window.
+    EXPECT_TRUE(window->close());
 }
 
 TEST(MainWindowPosition, SavedPositionIsClampedToTheDesktop)
