@@ -6,6 +6,7 @@
 #include "diagnostics/CVeskLogger.h"
 #include "headlines/CHeadlinesDataMapper.h"
 #include "headlines/CHeadlinesFileLock.h"
+#include "headlines/CTimeZoneSnapshot.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,6 +66,8 @@ std::string CHeadlines::GetFilename() const
 void CHeadlines::Load()
 {
     const std::string fileName = GetFilename();
+    // The zone is read once for all the date-times of the file.
+    const CTimeZoneSnapshot zone;
     CHeadlines loaded;
     {
         const CHeadlinesFileLock lock(fileName);
@@ -85,6 +88,7 @@ void CHeadlines::Save() const
 {
     const std::string fileName = GetFilename();
     const std::string temporary = TemporaryFilename(fileName);
+    const CTimeZoneSnapshot zone;
     const CHeadlinesFileLock lock(fileName);
     try
     {

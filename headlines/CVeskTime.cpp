@@ -1,5 +1,7 @@
 #include "headlines/CVeskTime.h"
 
+#include "headlines/CTimeZoneSnapshot.h"
+
 #include <atomic>
 #include <cctype>
 #include <climits>
@@ -33,6 +35,16 @@ bool LocalTime(std::int64_t seconds, std::tm& local)
 {
     const std::time_t t = static_cast<std::time_t>(seconds);
     return ::localtime_r(&t, &local) != nullptr;
+}
+
+// The local date and time of seconds (the fields of the text forms only),
+// from the thread's time zone snapshot where it can tell.
+bool LocalDateTime(std::int64_t seconds, std::tm& local)
+{
+    CTimeZoneSnapshot* const zone = CTimeZoneSnapshot::Current();
+    if (zone != nullptr && zone->ToLocal(seconds, local))
+        return true;
+    return LocalTime(seconds, local);
 }
 
 // Reads the text as whitespace-separated items the way scanf("%d") and
@@ -179,6 +191,16 @@ bool CVeskTime::Parse(const std::string& text)
         (word != "AM" && word != "PM"))
         return false;
 
+    CTimeZoneSnapshot* const zone = CTimeZoneSnapshot::Current();
+    std::int64_t fromSnapshot = 0;
+    if (zone != nullptr && zone->ToSeconds(year, static_cast<int>(month), static_cast<int>(day),
+                                           static_cast<int>(hour), static_cast<int>(minute),
+                                           static_cast<int>(second), fromSnapshot))
+    {
+        Seconds = fromSnapshot;
+        return true;
+    }
+
     std::tm local{};
     local.tm_mon = static_cast<int>(month - 1);
     local.tm_mday = static_cast<int>(day);
@@ -206,7 +228,7 @@ std::string CVeskTime::AsText() const
 std::string CVeskTime::DateAsText() const
 {
     std::tm local{};
-    if (!LocalTime(Seconds, local))
+    if (!LocalDateTime(Seconds, local))
         return std::string();
     return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
            std::to_string(local.tm_year + 1900LL);
@@ -215,7 +237,7 @@ std::string CVeskTime::DateAsText() const
 std::string CVeskTime::TimeAsText() const
 {
     std::tm local{};
-    if (!LocalTime(Seconds, local))
+    if (!LocalDateTime(Seconds, local))
         return std::string();
     const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
     char text[32];
