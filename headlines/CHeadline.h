@@ -24,7 +24,7 @@ public:
 
     void swap(CHeadline& other) noexcept;
 
-    std::string GetID() const { return m_id; }
+    const std::string& GetID() const { return m_id; }
     std::string GetType() const { return m_type; }
     int GetPriority() const { return m_priority; }
     std::string GetActivationText() const { return m_activationText; }
@@ -41,8 +41,8 @@ public:
     bool IsDisplayable() const { return m_displayable; }
     bool IsNew() const { return m_new; }
     bool IsFeatured() const { return m_featured; }
-    std::string GetDisplayText() const { return m_displayText; }
-    std::string GetDisplayUrl() const { return m_displayUrl; }
+    const std::string& GetDisplayText() const { return m_displayText; }
+    const std::string& GetDisplayUrl() const { return m_displayUrl; }
 
     // The texts the headline files store.
     std::string GetPriorityAsText() const;

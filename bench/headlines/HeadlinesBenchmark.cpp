@@ -125,12 +125,16 @@ void BM_Page(benchmark::State& state)
     SaveHeadlinesFile(static_cast<int>(state.range(0)));
     CDisplayableHeadlines displayable;
     displayable.Refresh();
+    std::size_t pageBytes = 0;
     for (auto _ : state)
     {
         const CHeadlineHTMLContentProvider page(displayable);
         benchmark::DoNotOptimize(page.GetContent().data());
+        pageBytes = page.GetContent().size();
     }
     state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pageBytes));
+    state.counters["page_MB"] = static_cast<double>(pageBytes) / 1e6;
 }
 
 // The enciphered fields of the headlines file, in order.
