@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xercesc/dom/DOM.hpp>
@@ -27,47 +28,59 @@ CHeadlinesUpdatesRequestMessage::CHeadlinesUpdatesRequestMessage()
         m_pAddress->SetHeaders("Content-Type: application/x-www-form-urlencoded");
 }
 
+void CHeadlinesUpdatesRequestMessage::ParseInto(const std::string& name)
+{
+    m_response.reset();
+    auto response = std::make_unique<CHeadlinesResponseReader>();
+    response->Parse(name);
+    m_response = std::move(response);
+}
+
 int CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage()
 {
+    if (!m_response)
+        return RETURN_MISSING_DOM;
+    if (!m_response->HasRoot())
+        return 0;
     int result = 0;
-    const xercesc::DOMElement* root =
-        FindRoot("getMessagesResponse",
-                 "vesk::common::CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage", result);
-    if (root == nullptr)
+    if (!IsExpectedRoot(m_response->GetRootName().c_str(), "getMessagesResponse",
+                        "vesk::common::CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage",
+                        result))
         return result;
 
-    for (const xercesc::DOMNode* child = root->getFirstChild(); child != nullptr && result == 0;
-         child = child->getNextSibling())
+    for (const CHeadlinesResponseReader::SItem& item : m_response->GetItems())
     {
-        const std::string name = GetNodeName(child);
-        int digit = 0;
-        if (name == "status")
+        if (result != 0)
+            break;
+        if (item.isStatus)
         {
-            if (ReadStatusDigit(child, digit) && digit != 0)
+            // Only the first character of a text counts, as one digit.
+            const unsigned char first = static_cast<unsigned char>(item.status.first);
+            const int digit = item.status.isText && std::isdigit(first) ? first - '0' : 0;
+            if (digit != 0)
                 result = kStatusBase + digit;
         }
-        else if (name == "headlines")
+        else
         {
-            ParseHeadlines(child);
+            ParseHeadlines(item.headlines);
         }
     }
     return result;
 }
 
-bool CHeadlinesUpdatesRequestMessage::ReadStatusDigit(const xercesc::DOMNode* element, int& digit)
+void CHeadlinesUpdatesRequestMessage::ParseHeadlines(
+    const std::vector<CHeadlinesResponseReader::SHeadline>& read)
 {
-    const xercesc::DOMNode* text = element->getFirstChild();
-    if (text == nullptr || text->getNodeType() != xercesc::DOMNode::TEXT_NODE)
-        return false;
-    const CTranscodedString value(text->getNodeValue());
-    const unsigned char first = static_cast<unsigned char>(value.c_str()[0]);
-    digit = std::isdigit(first) ? first - '0' : 0;
-    return true;
-}
-
-void CHeadlinesUpdatesRequestMessage::ParseHeadlines(const xercesc::DOMNode* headlinesElement)
-{
-    CHeadlinesReader::ParseHeadlines(headlinesElement, m_headlines);
+    for (const CHeadlinesResponseReader::SHeadline& record : read)
+    {
+        if (m_headlines.Contains(record.id))
+            continue;
+        auto headline = std::make_unique<CHeadline>();
+        headline->SetID(record.id);
+        for (const auto& [field, value] : record.pieces)
+            CHeadlinesReader::SetHeadlineAttributeValue(*headline, field, value);
+        m_headlines.Append(std::move(headline));
+    }
     m_headlines.Save();
 }
 

@@ -58,6 +58,11 @@ protected:
     // a root of another name.
     const xercesc::DOMElement* FindRoot(const char* rootName, const char* functionName,
                                         int& result) const;
+    // The check of the root's name alone (logged as for FindRoot).
+    static bool IsExpectedRoot(const char* tagName, const char* rootName, const char* functionName,
+                               int& result);
+    // Parses the response file; by default into the document.
+    virtual void ParseInto(const std::string& name);
 
     // The node's name in the local code page ("#text" for text nodes).
     static std::string GetNodeName(const xercesc::DOMNode* node);
@@ -87,7 +92,6 @@ private:
     };
 
     std::string RetrieveResponseFile(bool post, bool secure);
-    void ParseInto(const std::string& name);
 
     CMessageServiceAgent m_agent;
     std::unique_ptr<xercesc::DOMDocument, CDocumentRelease> m_pDocument;
