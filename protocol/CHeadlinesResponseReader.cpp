@@ -65,25 +65,36 @@ void CHeadlinesResponseReader::Parse(const std::string& fileName)
     reader->parse(source);
 }
 
-CHeadlinesResponseReader::EFrame
-CHeadlinesResponseReader::ChildFrame(const std::string& name, const xercesc::Attributes& attributes)
+std::size_t CHeadlinesResponseReader::NameIndex(const XMLCh* name)
 {
+    const std::u16string key(reinterpret_cast<const char16_t*>(name));
+    const auto [it, added] = m_nameIndex.try_emplace(key, m_names.size());
+    if (added)
+        m_names.push_back(Narrow(name));
+    return it->second;
+}
+
+CHeadlinesResponseReader::EFrame
+CHeadlinesResponseReader::ChildFrame(std::size_t nameIndex, const xercesc::Attributes& attributes)
+{
+    // No reference into the names: reading the attributes may add some.
+    const auto is = [this, nameIndex](const char* name) { return m_names[nameIndex] == name; };
     if (m_frames.empty())
     {
         m_hasRoot = true;
-        m_rootName = name;
+        m_rootName = m_names[nameIndex];
         return EFrame::Root;
     }
     switch (m_frames.back())
     {
     case EFrame::Root:
-        if (name == "status")
+        if (is("status"))
         {
             m_items.push_back(SItem{true, SStatus{}, {}});
             m_statusOpen = true;
             return EFrame::Status;
         }
-        if (name == "headlines")
+        if (is("headlines"))
         {
             m_items.push_back(SItem{});
             return EFrame::Headlines;
@@ -93,12 +104,12 @@ CHeadlinesResponseReader::ChildFrame(const std::string& name, const xercesc::Att
     {
         // Without an id a headline could not be stored: an empty first
         // field reads back as the end of a headline file.
-        if (name != "headline" || attributes.getLength() == 0)
+        if (!is("headline") || attributes.getLength() == 0)
             return EFrame::Other;
         SHeadline headline;
         for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
         {
-            if (Narrow(attributes.getQName(i)) == "id")
+            if (m_names[NameIndex(attributes.getQName(i))] == "id")
             {
                 headline.id = Narrow(attributes.getValue(i));
                 break;
@@ -110,7 +121,7 @@ CHeadlinesResponseReader::ChildFrame(const std::string& name, const xercesc::Att
         return EFrame::Headline;
     }
     case EFrame::Headline:
-        m_fieldName = name;
+        m_field = nameIndex;
         return EFrame::Field;
     default:
         return EFrame::Other;
@@ -121,7 +132,7 @@ void CHeadlinesResponseReader::startElement(const XMLCh*, const XMLCh*, const XM
                                             const xercesc::Attributes& attributes)
 {
     OtherNode();
-    m_frames.push_back(ChildFrame(Narrow(qName), attributes));
+    m_frames.push_back(ChildFrame(NameIndex(qName), attributes));
 }
 
 void CHeadlinesResponseReader::endElement(const XMLCh*, const XMLCh*, const XMLCh*)
@@ -177,7 +188,7 @@ void CHeadlinesResponseReader::startEntity(const XMLCh* name)
     // inside a headline it is read like a field of the entity's name.
     if (!m_frames.empty() && m_frames.back() == EFrame::Headline)
     {
-        m_fieldName = Narrow(name);
+        m_field = NameIndex(name);
         m_frames.push_back(EFrame::EntityField);
     }
     else
@@ -213,7 +224,7 @@ void CHeadlinesResponseReader::EndPiece()
     m_inPiece = false;
     m_piece.push_back(u'\0');
     m_items.back().headlines.back().pieces.emplace_back(
-        m_fieldName, Narrow(reinterpret_cast<const XMLCh*>(m_piece.data())));
+        m_field, Narrow(reinterpret_cast<const XMLCh*>(m_piece.data())));
     m_piece.clear();
 }
 

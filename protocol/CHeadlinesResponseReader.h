@@ -3,6 +3,7 @@
 #include "VeskExport.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -26,8 +27,9 @@ public:
     struct SHeadline
     {
         std::string id;
-        // Field name and one piece of its value, in document order.
-        std::vector<std::pair<std::string, std::string>> pieces;
+        // Field name (an index for GetName()) and one piece of its value,
+        // in document order.
+        std::vector<std::pair<std::size_t, std::string>> pieces;
     };
 
     struct SStatus
@@ -58,6 +60,7 @@ public:
     bool HasRoot() const { return m_hasRoot; }
     const std::string& GetRootName() const { return m_rootName; }
     const std::vector<SItem>& GetItems() const { return m_items; }
+    const std::string& GetName(std::size_t index) const { return m_names[index]; }
 
     void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
                       const xercesc::Attributes& attributes) override;
@@ -84,19 +87,24 @@ private:
         Other,
     };
 
-    EFrame ChildFrame(const std::string& name, const xercesc::Attributes& attributes);
+    EFrame ChildFrame(std::size_t name, const xercesc::Attributes& attributes);
     // Any node but text: ends the text run and settles a status waiting for
     // its first child.
     void OtherNode();
     void EndPiece();
     void Text(const XMLCh* chars, XMLSize_t length);
     bool InField() const;
+    // The index of a name in the local code page, each distinct name
+    // converted once.
+    std::size_t NameIndex(const XMLCh* name);
 
     std::vector<EFrame> m_frames;
     bool m_hasRoot = false;
     std::string m_rootName;
     std::vector<SItem> m_items;
-    std::string m_fieldName;
+    std::vector<std::string> m_names;
+    std::unordered_map<std::u16string, std::size_t> m_nameIndex;
+    std::size_t m_field = 0;
     bool m_statusOpen = false;
     bool m_inPiece = false;
     std::u16string m_piece;

@@ -78,7 +78,8 @@ void CHeadlinesUpdatesRequestMessage::ParseHeadlines(
         auto headline = std::make_unique<CHeadline>();
         headline->SetID(record.id);
         for (const auto& [field, value] : record.pieces)
-            CHeadlinesReader::SetHeadlineAttributeValue(*headline, field, value);
+            CHeadlinesReader::SetHeadlineAttributeValue(*headline, m_response->GetName(field),
+                                                        value);
         m_headlines.Append(std::move(headline));
     }
     m_headlines.Save();

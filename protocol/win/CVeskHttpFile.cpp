@@ -192,9 +192,9 @@ void CVeskHttpFile::PrepareRequest(const std::string& server, const std::string&
     // Less than one byte a second for the whole stall time: no byte moved.
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, g_stallTimeoutSeconds.load());
-    set(CURLOPT_BUFFERSIZE, 1024L);
-    if (rc == CURLE_OK && !m_caBundle.empty())
-        rc = m_transfer->TrustExtraCertificates(m_caBundle);
+    set(CURLOPT_BUFFERSIZE, 64L * 1024);
+    if (rc == CURLE_OK)
+        rc = m_transfer->UseSharedTrust(m_caBundle);
     if (rc != CURLE_OK)
         Fail("m_pServer->OpenRequest() failed", rc);
 }
