@@ -117,21 +117,19 @@ void CEncryptedStringFile::WriteString(const std::string& text)
         throw e;
     }
     const std::uint32_t length = RoundUpToBlocks(text.size());
-    const unsigned char prefix[4] = {
-        static_cast<unsigned char>(length),
-        static_cast<unsigned char>(length >> 8),
-        static_cast<unsigned char>(length >> 16),
-        static_cast<unsigned char>(length >> 24),
-    };
-    m_file.Write(prefix, sizeof prefix, 1);
-    if (length == 0)
-        return;
-
-    m_plain.assign(text);
-    m_plain.resize(length, '\0');
-    m_enciphered.resize(length);
-    m_cipher.Encrypt(m_plain.data(), m_enciphered.data(), length, CAesCipher::ECB);
-    m_file.Write(m_enciphered.data(), 1, length);
+    // The length prefix and the enciphered text go out in one write.
+    m_enciphered.resize(4 + std::size_t{length});
+    m_enciphered[0] = static_cast<char>(length);
+    m_enciphered[1] = static_cast<char>(length >> 8);
+    m_enciphered[2] = static_cast<char>(length >> 16);
+    m_enciphered[3] = static_cast<char>(length >> 24);
+    if (length != 0)
+    {
+        m_plain.assign(text);
+        m_plain.resize(length, '\0');
+        m_cipher.Encrypt(m_plain.data(), m_enciphered.data() + 4, length, CAesCipher::ECB);
+    }
+    m_file.Write(m_enciphered.data(), 1, m_enciphered.size());
 }
 
 void CEncryptedStringFile::Flush()

@@ -28,6 +28,20 @@ std::string Narrow(const XMLCh* text)
 {
     return CTranscodedString(text).str();
 }
+
+// The same for a text of length characters: plain ASCII, which every local
+// code page here writes as itself, is copied without the converter.
+std::string Narrow(const char16_t* text, std::size_t length)
+{
+    std::string narrow(length, '\0');
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        if (text[i] == 0 || text[i] >= 0x80)
+            return Narrow(reinterpret_cast<const XMLCh*>(text));
+        narrow[i] = static_cast<char>(text[i]);
+    }
+    return narrow;
+}
 } // namespace
 
 CHeadlinesResponseReader::CHeadlinesResponseReader() = default;
@@ -222,9 +236,9 @@ void CHeadlinesResponseReader::EndPiece()
     if (!m_inPiece)
         return;
     m_inPiece = false;
+    const std::size_t length = m_piece.size();
     m_piece.push_back(u'\0');
-    m_items.back().headlines.back().pieces.emplace_back(
-        m_field, Narrow(reinterpret_cast<const XMLCh*>(m_piece.data())));
+    m_items.back().headlines.back().pieces.emplace_back(m_field, Narrow(m_piece.data(), length));
     m_piece.clear();
 }
 

@@ -60,6 +60,8 @@ public:
     bool HasRoot() const { return m_hasRoot; }
     const std::string& GetRootName() const { return m_rootName; }
     const std::vector<SItem>& GetItems() const { return m_items; }
+    // The same, for a reader that takes the pieces away as it uses them.
+    std::vector<SItem>& Items() { return m_items; }
     const std::string& GetName(std::size_t index) const { return m_names[index]; }
 
     void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,

@@ -48,7 +48,7 @@ int CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage()
                         result))
         return result;
 
-    for (const CHeadlinesResponseReader::SItem& item : m_response->GetItems())
+    for (CHeadlinesResponseReader::SItem& item : m_response->Items())
     {
         if (result != 0)
             break;
@@ -69,15 +69,19 @@ int CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage()
 }
 
 void CHeadlinesUpdatesRequestMessage::ParseHeadlines(
-    const std::vector<CHeadlinesResponseReader::SHeadline>& read)
+    std::vector<CHeadlinesResponseReader::SHeadline>& read)
 {
-    for (const CHeadlinesResponseReader::SHeadline& record : read)
+    for (CHeadlinesResponseReader::SHeadline& record : read)
     {
+        // Once read, a record's pieces are let go, so that the answer is not
+        // held twice. Reading again finds every ID taken anyway.
+        std::vector<std::pair<std::size_t, std::string>> pieces;
+        pieces.swap(record.pieces);
         if (m_headlines.Contains(record.id))
             continue;
         auto headline = std::make_unique<CHeadline>();
         headline->SetID(record.id);
-        for (const auto& [field, value] : record.pieces)
+        for (const auto& [field, value] : pieces)
             CHeadlinesReader::SetHeadlineAttributeValue(*headline, m_response->GetName(field),
                                                         value);
         m_headlines.Append(std::move(headline));
