@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 namespace vesk::common
 {
@@ -47,12 +48,13 @@ bool LocalDateTime(std::int64_t seconds, std::tm& local)
     return LocalTime(seconds, local);
 }
 
-// Reads the text as whitespace-separated items the way scanf("%d") and
-// scanf("%s") do, but saturates instead of overflowing.
+// Reads the text as items separated by whitespace, '/' and ':' the way
+// scanf("%d") and scanf("%s") read them once those two are made blanks, but
+// saturates instead of overflowing.
 class CItemReader
 {
 public:
-    explicit CItemReader(const std::string& text) : m_text(text) {}
+    explicit CItemReader(std::string_view text) : m_text(text) {}
 
     bool ReadInteger(long long& value)
     {
@@ -70,7 +72,7 @@ public:
         return true;
     }
 
-    bool ReadWord(std::string& word)
+    bool ReadWord(std::string_view& word)
     {
         SkipBlanks();
         const std::size_t start = m_pos;
@@ -82,14 +84,17 @@ public:
 
 private:
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-    static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+    static bool IsBlank(char c)
+    {
+        return c == '/' || c == ':' || std::isspace(static_cast<unsigned char>(c)) != 0;
+    }
     void SkipBlanks()
     {
         while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
             ++m_pos;
     }
 
-    const std::string& m_text;
+    std::string_view m_text;
     std::size_t m_pos = 0;
 };
 
@@ -170,14 +175,10 @@ std::int64_t CVeskTime::MillisecondsSince(const CVeskTime& other) const
 bool CVeskTime::Parse(const std::string& text)
 {
     // The text ends at a NUL, as the one that AsText() appends.
-    std::string items = text.substr(0, text.find('\0'));
-    for (char& c : items)
-        if (c == '/' || c == ':')
-            c = ' ';
-
+    const std::string_view items = std::string_view(text).substr(0, text.find('\0'));
     CItemReader reader(items);
     long long month, day, year, hour, minute, second;
-    std::string word;
+    std::string_view word;
     if (!reader.ReadInteger(month) || !reader.ReadInteger(day) || !reader.ReadInteger(year) ||
         !reader.ReadInteger(hour) || !reader.ReadInteger(minute) || !reader.ReadInteger(second) ||
         !reader.ReadWord(word))

@@ -12,6 +12,7 @@
 #include "headlines/CHeadlineHTMLContentProvider.h"
 #include "headlines/CHeadlines.h"
 #include "headlines/CHeadlinesDataMapper.h"
+#include "headlines/CTimeZoneSnapshot.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -187,7 +188,8 @@ void BM_RefreshPart_Decipher(benchmark::State& state)
 }
 
 // Part of a refresh: turning the deciphered texts into headlines (the
-// setters, with the four date-time parses, and the state).
+// setters, with the four date-time parses against one reading of the time
+// zone, as a load makes them, and the state).
 void BM_RefreshPart_ParseTexts(benchmark::State& state)
 {
     const CHeadlines list = MakeList(static_cast<int>(state.range(0)));
@@ -204,6 +206,7 @@ void BM_RefreshPart_ParseTexts(benchmark::State& state)
     }
     for (auto _ : state)
     {
+        const vesk::common::CTimeZoneSnapshot zone;
         for (const auto& r : records)
         {
             CHeadline h;
