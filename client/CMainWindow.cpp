@@ -319,6 +319,11 @@ void CMainWindow::StartEngine()
     {
         CEngine::Instance().StartEngine(this);
         m_engineStarted = true;
+        // A damaged settings file found at start: said once, over the status
+        // pane for a while (the log has the details).
+        const std::string notice = CConfiguration::Instance().TakeSettingsNotice();
+        if (!notice.empty() && m_statusBar != nullptr)
+            m_statusBar->showMessage(QString::fromStdString(notice), 30000);
     }
     catch (...)
     {
@@ -689,7 +694,8 @@ void CMainWindow::OnClickEnableSound()
     try
     {
         m_soundEnabled = !m_soundEnabled;
-        CConfiguration::Instance().SetAudibleNotification(m_soundEnabled);
+        if (!CConfiguration::Instance().SetAudibleNotification(m_soundEnabled))
+            ShowError(QStringLiteral("Error saving 'audible notification' perference."));
     }
     catch (...)
     {

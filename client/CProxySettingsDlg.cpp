@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -92,14 +93,18 @@ void CProxySettingsDlg::Save()
 {
     CConfiguration& config = CConfiguration::Instance();
     const bool ticked = m_useProxy->isChecked();
-    config.SetUseProxy(ticked);
-    if (ticked)
-    {
-        config.SetProxyAddress(m_address->text().toStdString());
-        config.SetProxyPort(m_port->text().toStdString());
-        config.SetProxyUserID(m_userId->text().toStdString());
-        config.SetProxyPassword(m_password->text().toStdString());
-    }
+    // Ticked: all five values in one change of the settings file.
+    const bool saved = ticked ? config.SetProxySettings(true, m_address->text().toStdString(),
+                                                        m_port->text().toStdString(),
+                                                        m_userId->text().toStdString(),
+                                                        m_password->text().toStdString())
+                              : config.SetUseProxy(false);
+    // The settings hold for this run either way; the user learns that they
+    // were not kept for the next one.
+    if (!saved)
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("The proxy settings could not be saved (see the "
+                                            "log); they apply until the program ends."));
     accept();
 }
 

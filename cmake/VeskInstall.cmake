@@ -50,15 +50,18 @@ if(TARGET Vesk)
           DESTINATION ${VESK_INSTALL_PROGRAM_DIR}/hlp)
 
   install(FILES ${_vesk_packaging}/Vesk.ini DESTINATION ${_vesk_config_dir})
-  # Relative links, so that the tree also works unpacked under another root.
+  # The program folder's Vesk.ini links to the settings: absolutely when they
+  # live in /etc (links between top-level folders are absolute), relatively
+  # for a prefix that carries its own etc, so that such a tree can move.
+  # The launcher's link stays within the prefix and is relative.
   install(CODE "
     set(_root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
     if(IS_ABSOLUTE \"${_vesk_config_dir}\")
-      set(_ini \"${_vesk_config_dir}/Vesk.ini\")
+      set(_to_ini \"${_vesk_config_dir}/Vesk.ini\")
     else()
-      set(_ini \"\${CMAKE_INSTALL_PREFIX}/${_vesk_config_dir}/Vesk.ini\")
+      file(RELATIVE_PATH _to_ini \"\${CMAKE_INSTALL_PREFIX}/${VESK_INSTALL_PROGRAM_DIR}\"
+           \"\${CMAKE_INSTALL_PREFIX}/${_vesk_config_dir}/Vesk.ini\")
     endif()
-    file(RELATIVE_PATH _to_ini \"\${CMAKE_INSTALL_PREFIX}/${VESK_INSTALL_PROGRAM_DIR}\" \"\${_ini}\")
     file(MAKE_DIRECTORY \"\${_root}/${VESK_INSTALL_PROGRAM_DIR}\" \"\${_root}/${CMAKE_INSTALL_BINDIR}\")
     message(STATUS \"Installing: \${_root}/${VESK_INSTALL_PROGRAM_DIR}/Vesk.ini -> \${_to_ini}\")
     file(CREATE_LINK \"\${_to_ini}\" \"\${_root}/${VESK_INSTALL_PROGRAM_DIR}/Vesk.ini\" SYMBOLIC)
@@ -72,8 +75,6 @@ if(TARGET Vesk)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${_vesk_packaging}/vesk-autostart.desktop
           DESTINATION ${_vesk_sysconf_dir}/xdg/autostart)
-  install(FILES ${_vesk_packaging}/org.larkmoor.Vesk.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(_size 16 22 24 32 48 64 128 256)
     install(FILES ${CMAKE_SOURCE_DIR}/client/resources/icons/icon-32512-${_size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
@@ -82,6 +83,8 @@ if(TARGET Vesk)
   install(FILES ${CMAKE_SOURCE_DIR}/client/resources/icons/icon-32512.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME vesk.svg)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/VeskDocs.cmake)
 
 # --- Debian package -----------------------------------------------------
 # Build it from a tree configured with the prefix /usr (preset "package"),
@@ -108,11 +111,20 @@ window shows the current ones and links into the airline's web site.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${VESK_INSTALL_PROGRAM_DIR}")
 # What the program needs at run time that no ELF dependency names: the web
-# engine's helper process and its resources, the SVG image plugin for the
-# icons, the fonts the pages are set in, and xdg-open for links.
+# engine's resources, the SVG image plugin for the icons, the fonts the pages
+# are set in, and xdg-open for links. The web engine's helper process
+# (libqt6webenginecore6-bin) is named by the web engine library's shlibs, so
+# dpkg-shlibdeps adds it with its version.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6webenginecore6-bin, libqt6webengine6-data, libqt6svg6, fonts-liberation2, fonts-dejavu-core, xdg-utils")
+    "libqt6webengine6-data, libqt6svg6, fonts-liberation2, fonts-dejavu-core, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The binaries are stripped in the package; their debug symbols go into
+# vesk-dbgsym (a .ddeb beside the .deb), found by build ID.
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/VeskDebStripComments.cmake")
+# What CPack gets wrong in the packages is mended once they are built: no
+# ldconfig scripts for the private libraries, a sound vesk-dbgsym.
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/VeskDebPostBuild.cmake")
 # Package files under /etc are the administrator's: dpkg keeps their changes.
 set(VESK_CONFFILES "/etc/vesk/Vesk.ini\n/etc/xdg/autostart/vesk-autostart.desktop")
 if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <strings.h>
@@ -56,6 +57,17 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+// A whole positive decimal number, blanks around it allowed; 0 otherwise.
+std::uint64_t PositiveNumber(const std::string& text)
+{
+    const std::string digits = Trimmed(text);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    errno = 0;
+    const unsigned long long value = std::strtoull(digits.c_str(), nullptr, 10);
+    return errno == ERANGE ? 0 : value;
+}
+
 const char* Flag(bool on)
 {
     return on ? "TRUE" : "FALSE";
@@ -84,6 +96,7 @@ CConfiguration::CConfiguration()
 {
     CConfigurationStore store(*this);
     m_valid = LoadConfiguration(store);
+    store.RepairDamage();
 }
 
 CConfiguration::~CConfiguration()
@@ -109,6 +122,8 @@ bool CConfiguration::LoadConfiguration(CConfigurationStore& store)
     m_installConfirmAction = CStringTable::Get(201);
     m_createSessionAction = CStringTable::Get(202);
     m_caBundle = store.GetProgramIni().GetValue("Configuration", "CA Bundle");
+    m_maxResponseSize =
+        PositiveNumber(store.GetProgramIni().GetValue("Configuration", "Max Response Size"));
     return true;
 }
 
@@ -209,81 +224,109 @@ VESK_GUARDED_GETTER(std::string, GetRegisterPostData, m_registerPostData)
 VESK_GUARDED_GETTER(std::string, GetRegisterURLResource, m_registerURLResource)
 #undef VESK_GUARDED_GETTER
 
-void CConfiguration::WriteSetting(const char* key, const std::string& text, bool encrypt)
+bool CConfiguration::WriteSetting(const char* key, const std::string& text, bool encrypt)
 {
     CConfigurationStore store(*this);
-    store.GetDataIni().WriteValue(kSettings, key, text, encrypt);
+    return store.GetDataIni().WriteValue(kSettings, key, text, encrypt);
 }
 
-void CConfiguration::SetAudibleNotification(bool on)
+bool CConfiguration::SetAudibleNotification(bool on)
 {
     std::lock_guard lock(m_mutex);
     m_audibleNotification = on;
-    WriteSetting("Audible Notification", Flag(on));
+    return WriteSetting("Audible Notification", Flag(on));
 }
 
-void CConfiguration::SetUseProxy(bool on)
+bool CConfiguration::SetUseProxy(bool on)
 {
     std::lock_guard lock(m_mutex);
     m_useProxy = on;
-    WriteSetting("Use Proxy Settings", Flag(on));
+    return WriteSetting("Use Proxy Settings", Flag(on));
 }
 
-void CConfiguration::SetProxyAddress(const std::string& address)
+bool CConfiguration::SetProxyAddress(const std::string& address)
 {
     std::lock_guard lock(m_mutex);
     m_proxyAddress = Trimmed(address);
-    WriteSetting("Proxy Address", m_proxyAddress);
+    return WriteSetting("Proxy Address", m_proxyAddress);
 }
 
-void CConfiguration::SetProxyPort(const std::string& port)
+bool CConfiguration::SetProxyPort(const std::string& port)
 {
     std::lock_guard lock(m_mutex);
     m_proxyPort = Trimmed(port);
-    WriteSetting("Proxy Port", m_proxyPort);
+    return WriteSetting("Proxy Port", m_proxyPort);
 }
 
-void CConfiguration::SetProxyUserID(const std::string& userID)
+bool CConfiguration::SetProxyUserID(const std::string& userID)
 {
     std::lock_guard lock(m_mutex);
     m_proxyUserID = Trimmed(userID);
-    WriteSetting("Proxy UserID", m_proxyUserID);
+    return WriteSetting("Proxy UserID", m_proxyUserID);
 }
 
-void CConfiguration::SetProxyPassword(const std::string& password)
+bool CConfiguration::SetProxyPassword(const std::string& password)
 {
     std::lock_guard lock(m_mutex);
     m_proxyPassword = Trimmed(password);
-    WriteSetting("Proxy Password", m_proxyPassword, true);
+    return WriteSetting("Proxy Password", m_proxyPassword, true);
 }
 
-void CConfiguration::SetMainWindowState(bool visible)
+bool CConfiguration::SetProxySettings(bool on, const std::string& address, const std::string& port,
+                                      const std::string& userID, const std::string& password)
+{
+    std::lock_guard lock(m_mutex);
+    m_useProxy = on;
+    m_proxyAddress = Trimmed(address);
+    m_proxyPort = Trimmed(port);
+    m_proxyUserID = Trimmed(userID);
+    m_proxyPassword = Trimmed(password);
+    CConfigurationStore store(*this);
+    CEncryptedIniFile& data = store.GetDataIni();
+    return data.SetValues({
+        {kSettings, "Use Proxy Settings", Flag(on)},
+        {kSettings, "Proxy Address", m_proxyAddress},
+        {kSettings, "Proxy Port", m_proxyPort},
+        {kSettings, "Proxy UserID", m_proxyUserID},
+        {kSettings, "Proxy Password", data.StoredForm(m_proxyPassword, true)},
+    });
+}
+
+bool CConfiguration::SetMainWindowState(bool visible)
 {
     std::lock_guard lock(m_mutex);
     m_mainWindowState = visible;
-    WriteSetting("Main Window State", visible ? "VISIBLE" : "HIDDEN");
+    return WriteSetting("Main Window State", visible ? "VISIBLE" : "HIDDEN");
 }
 
-void CConfiguration::SetMainWindowLeft(int left)
+bool CConfiguration::SetMainWindowLeft(int left)
 {
     std::lock_guard lock(m_mutex);
     m_mainWindowLeft = left;
-    WriteSetting("Main Window Left", std::to_string(left));
+    return WriteSetting("Main Window Left", std::to_string(left));
 }
 
-void CConfiguration::SetMainWindowTop(int top)
+bool CConfiguration::SetMainWindowTop(int top)
 {
     std::lock_guard lock(m_mutex);
     m_mainWindowTop = top;
-    WriteSetting("Main Window Top", std::to_string(top));
+    return WriteSetting("Main Window Top", std::to_string(top));
 }
 
-void CConfiguration::SetRegisterURLResource(const std::string& resource)
+bool CConfiguration::SetRegisterURLResource(const std::string& resource)
 {
     std::lock_guard lock(m_mutex);
     m_registerURLResource = resource;
     CConfigurationStore store(*this);
-    store.GetDataIni().WriteValue(kRegistration, "RegisterURLResource", resource, false);
+    return store.GetDataIni().WriteValue(kRegistration, "RegisterURLResource", resource, false);
+}
+
+std::string CConfiguration::TakeSettingsNotice()
+{
+    std::lock_guard lock(m_mutex);
+    std::string notice;
+    notice.swap(m_settingsNotice);
+    return notice;
 }
 
 void CConfiguration::SetRegisterPostData(const std::string& postData)
@@ -292,40 +335,43 @@ void CConfiguration::SetRegisterPostData(const std::string& postData)
     m_registerPostData = postData;
 }
 
-void CConfiguration::SetNewInstallationID(const std::string& id)
+bool CConfiguration::SetNewInstallationID(const std::string& id)
 {
-    ChangeRegistration(&id, nullptr);
+    return ChangeRegistration(&id, nullptr);
 }
 
-void CConfiguration::SetNewChecksum(const std::string& checksum)
+bool CConfiguration::SetNewChecksum(const std::string& checksum)
 {
-    ChangeRegistration(nullptr, &checksum);
+    return ChangeRegistration(nullptr, &checksum);
 }
 
-void CConfiguration::SetNewInstallationIDChecksum(const std::string& id,
+bool CConfiguration::SetNewInstallationIDChecksum(const std::string& id,
                                                   const std::string& checksum)
 {
-    ChangeRegistration(&id, &checksum);
+    return ChangeRegistration(&id, &checksum);
 }
 
-void CConfiguration::ChangeRegistration(const std::string* id, const std::string* checksum)
+bool CConfiguration::ChangeRegistration(const std::string* id, const std::string* checksum)
 {
     std::lock_guard lock(m_mutex);
     CConfigurationStore store(*this);
     store.KeyWithStoreKeys();
     CEncryptedIniFile& data = store.GetDataIni();
+    std::vector<CIniFile::SValue> values;
     if (id != nullptr)
-        data.WriteValue(kRegistration, "Installation ID", *id, true);
+        values.push_back({kRegistration, "Installation ID", data.StoredForm(*id, true)});
     if (checksum != nullptr)
-        data.WriteValue(kRegistration, "Checksum", *checksum, true);
+        values.push_back({kRegistration, "Checksum", data.StoredForm(*checksum, true)});
     if (id != nullptr)
         m_installationID = *id;
     if (checksum != nullptr)
         m_checksum = *checksum;
     // The password is enciphered under the installation key: keep it
-    // readable under the new one.
+    // readable under the new one. One replace of the file holds all, so a
+    // crash never leaves it under a key that no longer exists.
     store.KeyWithInstallationKey();
-    data.WriteValue(kSettings, "Proxy Password", m_proxyPassword, true);
+    values.push_back({kSettings, "Proxy Password", data.StoredForm(m_proxyPassword, true)});
+    return data.SetValues(values);
 }
 
 } // namespace vesk::common

@@ -69,6 +69,9 @@ public:
     // Extra CA certificates to trust for the service (PEM file), from
     // "Vesk.ini"; empty when none is named.
     const std::string& GetCABundle() const { return m_caBundle; }
+    // The largest response body to accept, in bytes, from "Vesk.ini"; 0 when
+    // none is set (or the value is not a positive number).
+    std::uint64_t GetMaxResponseSize() const { return m_maxResponseSize; }
 
     bool GetUseProxy() const;
     std::string GetProxyAddress() const;
@@ -107,20 +110,32 @@ public:
     // Slots 0-11; other slots give an empty address.
     const CInternetAddress& GetInternetAddress(int slot) const;
 
-    void SetAudibleNotification(bool on);
-    void SetUseProxy(bool on);
-    void SetProxyAddress(const std::string& address);
-    void SetProxyPort(const std::string& port);
-    void SetProxyUserID(const std::string& userID);
-    void SetProxyPassword(const std::string& password);
-    void SetMainWindowState(bool visible);
-    void SetMainWindowLeft(int left);
-    void SetMainWindowTop(int top);
-    void SetRegisterURLResource(const std::string& resource);
+    // The setters write through to "Vesk.dat" at once. Each returns false
+    // when the file could not be written (the failure is logged); the value
+    // then holds for this run only.
+    bool SetAudibleNotification(bool on);
+    bool SetUseProxy(bool on);
+    bool SetProxyAddress(const std::string& address);
+    bool SetProxyPort(const std::string& port);
+    bool SetProxyUserID(const std::string& userID);
+    bool SetProxyPassword(const std::string& password);
+    // All five proxy values in one replace of the file: after a crash it
+    // holds either every old or every new value, never a mix.
+    bool SetProxySettings(bool on, const std::string& address, const std::string& port,
+                          const std::string& userID, const std::string& password);
+    bool SetMainWindowState(bool visible);
+    bool SetMainWindowLeft(int left);
+    bool SetMainWindowTop(int top);
+    bool SetRegisterURLResource(const std::string& resource);
     void SetRegisterPostData(const std::string& postData); // memory only
-    void SetNewInstallationID(const std::string& id);
-    void SetNewChecksum(const std::string& checksum);
-    void SetNewInstallationIDChecksum(const std::string& id, const std::string& checksum);
+    bool SetNewInstallationID(const std::string& id);
+    bool SetNewChecksum(const std::string& checksum);
+    bool SetNewInstallationIDChecksum(const std::string& id, const std::string& checksum);
+
+    // What the user should be told once about the settings file found
+    // damaged at load (its damaged values were reset, a copy kept); "" when
+    // it was sound. Taking it clears it.
+    std::string TakeSettingsNotice();
 
 private:
     friend class CConfigurationStore;
@@ -131,8 +146,8 @@ private:
     void ReadSettings(CConfigurationStore& store);
     void FillAddressTable(CConfigurationStore& store);
     void SetAddress(int slot, const std::string& url);
-    void WriteSetting(const char* key, const std::string& text, bool encrypt = false);
-    void ChangeRegistration(const std::string* id, const std::string* checksum);
+    bool WriteSetting(const char* key, const std::string& text, bool encrypt = false);
+    bool ChangeRegistration(const std::string* id, const std::string* checksum);
 
     bool m_valid = false;
     std::string m_encryptionKeyFilename;
@@ -173,8 +188,12 @@ private:
     std::string m_registerPostData;
     std::string m_registerURLResource;
     std::string m_caBundle;
+    std::uint64_t m_maxResponseSize = 0;
     std::string m_storeKeyFirst;
     std::string m_storeKeySecond;
+    // The data file was checked for being readable (once per configuration).
+    bool m_dataFileChecked = false;
+    std::string m_settingsNotice;
 
     // Guards the settings and registration values; setters also hold it
     // across their file write so that two setters never interleave their

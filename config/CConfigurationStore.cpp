@@ -3,6 +3,7 @@
 #include "config/CConfiguration.h"
 #include "config/CPlatformPaths.h"
 #include "config/CStringTable.h"
+#include "diagnostics/CDamagedFile.h"
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskLogger.h"
@@ -18,6 +19,8 @@ namespace
 constexpr const char* kRegistration = "Registration";
 constexpr const char* kInstallationID = "Installation ID";
 constexpr const char* kChecksum = "Checksum";
+constexpr const char* kDamagedNotice =
+    "Some saved settings were damaged and have been reset; see the log.";
 } // namespace
 
 CConfigurationStore::CConfigurationStore(CConfiguration& configuration)
@@ -57,6 +60,26 @@ void CConfigurationStore::FindDataFolder()
         c.m_configuration2Filename = folder + "/" + CStringTable::Get(160);
     }
     m_dataIni.SetFileName(c.m_configuration2Filename);
+    CheckDataFileReadable();
+}
+
+void CConfigurationStore::CheckDataFileReadable()
+{
+    CConfiguration& c = m_configuration;
+    if (c.m_dataFileChecked || c.m_configuration2Filename.empty())
+        return;
+    c.m_dataFileChecked = true;
+    if (m_dataIni.IsReadable())
+        return;
+    std::string problem;
+    const std::string aside = CDamagedFile::MoveAside(c.m_configuration2Filename, problem);
+    CVeskLogger("vesk::common::CConfigurationStore::CheckDataFileReadable")
+        .LogEvent("Settings file \"%s\" cannot be read; every setting starts from its default "
+                  "and %s",
+                  c.m_configuration2Filename.c_str(),
+                  aside.empty() ? ("it could not be moved aside: " + problem).c_str()
+                                : ("it was moved to \"" + aside + "\"").c_str());
+    c.m_settingsNotice = kDamagedNotice;
 }
 
 void CConfigurationStore::ReadStoreKeys()
@@ -88,9 +111,11 @@ void CConfigurationStore::LoadRegistration()
     {
         // An identifier kept in clear text: store it enciphered from now on.
         c.m_installationID = raw;
-        m_dataIni.WriteValue(kRegistration, kInstallationID, raw, true);
         c.m_checksum = m_dataIni.ReadValue(kRegistration, kChecksum, false);
-        m_dataIni.WriteValue(kRegistration, kChecksum, c.m_checksum, true);
+        m_dataIni.SetValues({
+            {kRegistration, kInstallationID, m_dataIni.StoredForm(raw, true)},
+            {kRegistration, kChecksum, m_dataIni.StoredForm(c.m_checksum, true)},
+        });
         return;
     }
     c.m_installationID = ReadEncrypted(kRegistration, kInstallationID);
@@ -105,11 +130,37 @@ std::string CConfigurationStore::ReadEncrypted(const char* section, const char* 
     }
     catch (const std::exception&)
     {
-        CVeskException e("Unable to decipher \"%s\"/\"%s\" of \"%s\"", section, key,
-                         m_dataIni.GetFileName().c_str());
-        CVeskLogger("vesk::common::CConfigurationStore::ReadEncrypted").LogEvent(e);
-        throw e;
+        CVeskLogger("vesk::common::CConfigurationStore::ReadEncrypted")
+            .LogEvent("Unable to decipher \"%s\"/\"%s\" of \"%s\"", section, key,
+                      m_dataIni.GetFileName().c_str());
+        m_undecipherable.emplace_back(section, key);
+        return std::string();
     }
+}
+
+void CConfigurationStore::RepairDamage()
+{
+    if (m_undecipherable.empty())
+        return;
+    const std::string& fileName = m_dataIni.GetFileName();
+    std::string keys;
+    std::vector<CIniFile::SValue> resets;
+    for (const auto& [section, key] : m_undecipherable)
+    {
+        keys += (keys.empty() ? "\"" : ", \"") + section + "\"/\"" + key + "\"";
+        resets.push_back({section, key, std::string()});
+    }
+    std::string problem;
+    const std::string copy = CDamagedFile::CopyAside(fileName, m_dataIni.GetContents(), problem);
+    const bool reset = m_dataIni.SetValues(resets);
+    CVeskLogger("vesk::common::CConfigurationStore::RepairDamage")
+        .LogEvent("Settings file \"%s\" is damaged: %s could not be deciphered and %s to the "
+                  "default; every other setting is kept; %s",
+                  fileName.c_str(), keys.c_str(), reset ? "were reset" : "could not be reset",
+                  copy.empty() ? ("no copy could be kept: " + problem).c_str()
+                               : ("a copy was kept as \"" + copy + "\"").c_str());
+    m_undecipherable.clear();
+    m_configuration.m_settingsNotice = kDamagedNotice;
 }
 
 } // namespace vesk::common

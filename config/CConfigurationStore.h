@@ -4,6 +4,7 @@
 #include "config/CEncryptedIniFile.h"
 
 #include <string>
+#include <vector>
 
 namespace vesk::common
 {
@@ -32,21 +33,31 @@ public:
     void KeyWithStoreKeys();
     void KeyWithInstallationKey();
 
-    // ReadValue with decryption; a value that cannot be deciphered throws a
-    // CVeskException naming the key and the file.
+    // ReadValue with decryption; a value that cannot be deciphered is logged
+    // (key and file), reads as "" and is remembered for RepairDamage().
     std::string ReadEncrypted(const char* section, const char* key);
+
+    // When values could not be deciphered: keeps a copy of the damaged file,
+    // resets those values in it (every other value stays), logs it and
+    // leaves a notice for the user in the configuration.
+    void RepairDamage();
 
 private:
     void FindProgramFolder();
     void FindDataFolder();
     void ReadStoreKeys();
     void LoadRegistration();
+    // A data file that cannot be read at all (a folder in its place, say) is
+    // moved aside, once per configuration, so that settings can be saved.
+    void CheckDataFileReadable();
 
     CConfiguration& m_configuration;
     CEncryptedIniFile m_programIni;
     CEncryptedIniFile m_dataIni;
     std::string m_storeKeyFirst;
     std::string m_storeKeySecond;
+    // "section"/"key" of the values ReadEncrypted could not decipher.
+    std::vector<std::pair<std::string, std::string>> m_undecipherable;
 };
 
 } // namespace vesk::common

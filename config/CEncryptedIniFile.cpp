@@ -40,21 +40,22 @@ std::string CEncryptedIniFile::ReadValue(const std::string& section, const std::
     return std::string(plain.data(), strnlen(plain.data(), count));
 }
 
-void CEncryptedIniFile::WriteValue(const std::string& section, const std::string& key,
+bool CEncryptedIniFile::WriteValue(const std::string& section, const std::string& key,
                                    const std::string& value, bool encrypt)
 {
+    return SetValue(section, key, StoredForm(value, encrypt));
+}
+
+std::string CEncryptedIniFile::StoredForm(const std::string& value, bool encrypt)
+{
     if (!encrypt || value.empty())
-    {
-        SetValue(section, key, value);
-        return;
-    }
+        return value;
 
     const std::size_t padded = (value.size() + BlockBytes - 1) / BlockBytes * BlockBytes;
     std::vector<char> buffer(padded, '\0');
     std::memcpy(buffer.data(), value.data(), value.size());
     m_cipher.Encrypt(buffer.data(), buffer.data(), padded, CAesCipher::ECB);
-    SetValue(section, key,
-             BytesToHex(reinterpret_cast<const unsigned char*>(buffer.data()), padded));
+    return BytesToHex(reinterpret_cast<const unsigned char*>(buffer.data()), padded);
 }
 
 } // namespace vesk::common

@@ -23,8 +23,11 @@ public:
     // Throws a std::exception when decrypting a value that is not a whole
     // number of 16-byte blocks (or when no key was set).
     std::string ReadValue(const std::string& section, const std::string& key, bool decrypt) const;
-    void WriteValue(const std::string& section, const std::string& key, const std::string& value,
+    // False when the value was not stored (logged).
+    bool WriteValue(const std::string& section, const std::string& key, const std::string& value,
                     bool encrypt);
+    // The text WriteValue stores for value (for a batch of SetValues).
+    std::string StoredForm(const std::string& value, bool encrypt);
 
 private:
     mutable CAesCipher m_cipher;

@@ -1,6 +1,7 @@
 #include "config/CIniFile.h"
 
 #include "diagnostics/CFileSystem.h"
+#include "diagnostics/CVeskLogger.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -246,6 +247,8 @@ Line MakeLine(std::string text, LineEnd end)
     Line line;
     line.text = std::move(text);
     line.end = end;
+    // Classified like a line read, so that the next key of a batch finds it.
+    Classify(line, false);
     return line;
 }
 
@@ -305,29 +308,71 @@ std::string CIniFile::GetValue(const std::string& section, const std::string& ke
     return Trim(line.text.substr(line.valueStart)).substr(0, MaxValueLength);
 }
 
-void CIniFile::SetValue(const std::string& section, const std::string& key, const std::string& text)
+bool CIniFile::SetValue(const std::string& section, const std::string& key, const std::string& text)
 {
-    const std::string sectionName = Trim(section);
-    const std::string keyName = Trim(key);
-    if (m_fileName.empty() || !CanStore(sectionName, keyName, text))
-        return;
+    return SetValues({{section, key, text}});
+}
+
+bool CIniFile::SetValues(const std::vector<SValue>& values)
+{
+    CVeskLogger log("vesk::common::CIniFile::SetValues");
+    if (m_fileName.empty())
+    {
+        log.LogEvent("Could not save settings: no settings file is known");
+        return false;
+    }
+    for (const SValue& value : values)
+    {
+        if (!CanStore(Trim(value.section), Trim(value.key), value.text))
+        {
+            log.LogEvent("Could not save \"%s\"/\"%s\" in \"%s\": it cannot be stored as one "
+                         "line",
+                         value.section.c_str(), value.key.c_str(), m_fileName.c_str());
+            return false;
+        }
+    }
 
     const std::lock_guard<std::mutex> lock(WriteMutex());
     const std::optional<std::string> contents = ReadContents(m_fileName);
     if (!contents)
-        return;
+    {
+        log.LogEvent("Could not save settings in \"%s\": the file cannot be read",
+                     m_fileName.c_str());
+        return false;
+    }
     std::vector<Line> lines = SplitLines(*contents);
-    const Location where = Find(lines, sectionName, keyName);
-    if (where.key)
+    for (const SValue& value : values)
     {
-        Line& line = lines[*where.key];
-        line.text = line.text.substr(0, line.valueStart) + text;
+        const std::string sectionName = Trim(value.section);
+        const std::string keyName = Trim(value.key);
+        const Location where = Find(lines, sectionName, keyName);
+        if (where.key)
+        {
+            Line& line = lines[*where.key];
+            line.text = line.text.substr(0, line.valueStart) + value.text;
+        }
+        else
+        {
+            InsertKey(lines, where, sectionName, keyName, value.text);
+        }
     }
-    else
+    std::string problem;
+    if (CFileSystem::ReplaceFileContents(m_fileName, JoinLines(lines), 0600, problem) != 0)
     {
-        InsertKey(lines, where, sectionName, keyName, text);
+        log.LogEvent("Could not save settings in \"%s\": %s", m_fileName.c_str(), problem.c_str());
+        return false;
     }
-    CFileSystem::ReplaceFileContents(m_fileName, JoinLines(lines), 0600);
+    return true;
+}
+
+bool CIniFile::IsReadable() const
+{
+    return ReadContents(m_fileName).has_value();
+}
+
+std::string CIniFile::GetContents() const
+{
+    return ReadContents(m_fileName).value_or(std::string());
 }
 
 } // namespace vesk::common

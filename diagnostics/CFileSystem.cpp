@@ -1,5 +1,7 @@
 #include "diagnostics/CFileSystem.h"
 
+#include "diagnostics/CTemporaryFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -50,7 +52,52 @@ int OpenFlags(const char* mode)
     return flags | O_CLOEXEC;
 }
 
-std::string ParentFolder(const std::string& path)
+std::string Failure(const char* call, const std::string& path, int error)
+{
+    return std::string(call) + "(\"" + path + "\") failed: " + std::strerror(error);
+}
+
+// Writes all of contents to the descriptor, finishing writes that a full
+// disk or a signal cut short; 0 or errno, done says how much was written.
+int WriteAll(int fd, const std::string& path, const std::string& contents, std::size_t& done)
+{
+    int error = InjectedFault(CFileSystem::Operation::Write, path.c_str());
+    done = 0;
+    while (error == 0 && done < contents.size())
+    {
+        const ssize_t written = ::write(fd, contents.data() + done, contents.size() - done);
+        if (written > 0)
+            done += static_cast<std::size_t>(written);
+        else if (written < 0 && errno != EINTR)
+            error = errno;
+        else if (written == 0)
+            error = EIO;
+    }
+    return error;
+}
+
+int WriteAll(int fd, const std::string& path, const std::string& contents, std::string& problem)
+{
+    std::size_t done = 0;
+    const int error = WriteAll(fd, path, contents, done);
+    if (error != 0)
+        problem = Failure("write", path, error) + " (short write: " + std::to_string(done) +
+                  " of " + std::to_string(contents.size()) + " bytes written)";
+    return error;
+}
+
+int SyncFile(int fd, const std::string& path, std::string& problem)
+{
+    int error = InjectedFault(CFileSystem::Operation::Flush, path.c_str());
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (error != 0)
+        problem = Failure("fsync", path, error);
+    return error;
+}
+} // namespace
+
+std::string CFileSystem::ParentFolder(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
@@ -58,16 +105,17 @@ std::string ParentFolder(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Makes a completed rename durable; failures only cost durability.
-void SyncFolder(const std::string& folder)
+int CFileSystem::SyncFolder(const std::string& folder)
 {
+    if (const int fault = InjectedFault(Operation::SyncFolder, folder.c_str()))
+        return fault;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return result;
 }
-} // namespace
 
 void CFileSystem::SetFaultHook(FaultHook hook)
 {
@@ -191,20 +239,9 @@ int CFileSystem::AppendToFile(const std::string& path, const std::string& data, 
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, createMode);
     if (fd < 0)
         return errno;
-    int result = InjectedFault(Operation::Write, path.c_str());
+    // One write() normally takes the whole record.
     std::size_t done = 0;
-    // One write() normally takes the whole record; the loop only finishes a
-    // write that a full disk or a signal cut short.
-    while (result == 0 && done < data.size())
-    {
-        const ssize_t written = ::write(fd, data.data() + done, data.size() - done);
-        if (written > 0)
-            done += static_cast<std::size_t>(written);
-        else if (written < 0 && errno != EINTR)
-            result = errno;
-        else if (written == 0)
-            result = EIO;
-    }
+    const int result = WriteAll(fd, path, data, done);
     ::close(fd);
     return result;
 }
@@ -212,37 +249,45 @@ int CFileSystem::AppendToFile(const std::string& path, const std::string& data, 
 int CFileSystem::ReplaceFileContents(const std::string& path, const std::string& contents,
                                      mode_t createMode)
 {
-    std::string temp = path + ".tmpXXXXXX";
-    if (const int fault = InjectedFault(Operation::Open, temp.c_str()))
-        return fault;
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    ::fchmod(fd, createMode);
-    FILE* stream = ::fdopen(fd, "wb");
-    if (stream == nullptr)
-    {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return error;
-    }
-    int result = 0;
-    errno = 0;
-    if (WriteFile(stream, contents.data(), contents.size(), temp.c_str()) != contents.size() ||
-        !FlushFile(stream, temp.c_str()))
-        result = errno != 0 ? errno : EIO;
-    if (std::fclose(stream) != 0 && result == 0)
-        result = errno;
+    std::string problem;
+    return ReplaceFileContents(path, contents, createMode, problem);
+}
+
+int CFileSystem::ReplaceFileContents(const std::string& path, const std::string& contents,
+                                     mode_t createMode, std::string& problem)
+{
+    const std::string pattern = path + ".tmpXXXXXX";
+    CTemporaryFile temp;
+    int result = InjectedFault(Operation::Open, pattern.c_str());
     if (result == 0)
-        result = RenameFile(temp, path);
+        result = temp.Create(pattern, 0, createMode);
     if (result != 0)
     {
-        ::unlink(temp.c_str());
+        problem = Failure("mkstemp", pattern, result);
         return result;
     }
-    SyncFolder(ParentFolder(path));
-    return 0;
+    result = WriteAll(temp.GetDescriptor(), temp.GetName(), contents, problem);
+    if (result == 0)
+        result = SyncFile(temp.GetDescriptor(), temp.GetName(), problem);
+    if (result == 0)
+    {
+        result = RenameFile(temp.GetName(), path);
+        if (result != 0)
+            problem = "rename(\"" + temp.GetName() + "\", \"" + path +
+                      "\") failed: " + std::strerror(result);
+    }
+    if (result != 0)
+    {
+        temp.Remove();
+        return result;
+    }
+    // Renamed: the lock can go, the name is no longer a temporary one.
+    temp.Release();
+    const std::string folder = ParentFolder(path);
+    result = SyncFolder(folder);
+    if (result != 0)
+        problem = Failure("fsync", folder, result);
+    return result;
 }
 
 } // namespace vesk::common

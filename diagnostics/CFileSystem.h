@@ -22,6 +22,7 @@ public:
         Rename,
         Remove,
         MakeDirectory,
+        SyncFolder,
     };
 
     // Test seam: when set, it is asked before each operation; a non-zero
@@ -52,9 +53,19 @@ public:
     static int AppendToFile(const std::string& path, const std::string& data,
                             mode_t createMode = 0600);
 
+    // fsync() of a folder, so that a rename inside it survives a power loss.
+    // 0 or errno.
+    static int SyncFolder(const std::string& folder);
+    // The folder part of a path ("." without one).
+    static std::string ParentFolder(const std::string& path);
+
     // Replaces the file with the given contents so that a reader sees either
-    // the old or the new file, never a part: a sibling temporary file is
-    // written, flushed to disk and renamed over the target. 0 or errno.
+    // the old or the new file, never a part: a sibling temporary file
+    // ("<path>.tmpXXXXXX", a CTemporaryFile) is written, synced to disk and
+    // renamed over the target, and then the folder is synced. 0 or errno;
+    // on failure problem tells which step failed on which file and why.
+    static int ReplaceFileContents(const std::string& path, const std::string& contents,
+                                   mode_t createMode, std::string& problem);
     static int ReplaceFileContents(const std::string& path, const std::string& contents,
                                    mode_t createMode = 0600);
 };

@@ -19,10 +19,11 @@ namespace
     throw exception;
 }
 
-[[noreturn]] void ThrowFileError(const char* functionName, const std::string& fileName, int error)
+[[noreturn]] void ThrowFileError(const char* functionName, const char* call,
+                                 const std::string& fileName, int error)
 {
-    ThrowLogged(functionName,
-                CVeskException("fopen(\"%s\") failed: %s", fileName.c_str(), std::strerror(error)));
+    ThrowLogged(functionName, CVeskException("%s(\"%s\") failed: %s", call, fileName.c_str(),
+                                             std::strerror(error)));
 }
 
 // itemSize * itemCount in bytes; false when it does not fit.
@@ -43,12 +44,12 @@ CVeskFile::CVeskFile(const char* fileName, bool forWriting, bool createIfMissing
     {
         FILE* probe = CFileSystem::OpenFile(fileName, "ab");
         if (probe == nullptr)
-            ThrowFileError(Function, m_fileName, errno);
+            ThrowFileError(Function, "fopen", m_fileName, errno);
         std::fclose(probe);
     }
     m_stream = CFileSystem::OpenFile(fileName, forWriting ? "wb" : "rb");
     if (m_stream == nullptr)
-        ThrowFileError(Function, m_fileName, errno);
+        ThrowFileError(Function, "fopen", m_fileName, errno);
 }
 
 CVeskFile::~CVeskFile()
@@ -63,16 +64,21 @@ unsigned long CVeskFile::Read(void* buffer, unsigned long itemSize, unsigned lon
     static constexpr const char* Function = "vesk::common::CVeskFile::Read";
     std::size_t bytes = 0;
     if (!ByteCount(itemSize, itemCount, bytes))
-        ThrowFileError(Function, m_fileName, EOVERFLOW);
+        ThrowFileError(Function, "fread", m_fileName, EOVERFLOW);
     if (bytes == 0)
         return itemCount;
+    const long position = std::ftell(m_stream);
     errno = 0;
     const std::size_t got = std::fread(buffer, 1, bytes, m_stream);
     if (got == bytes)
         return itemCount;
+    if (std::ferror(m_stream) != 0)
+        ThrowFileError(Function, "fread", m_fileName, errno != 0 ? errno : EIO);
     if (got % itemSize == 0 && !requireAll)
         return got / itemSize;
-    ThrowFileError(Function, m_fileName, errno);
+    ThrowLogged(Function,
+                CVeskException("Short read of \"%s\": %zu of %zu bytes at byte offset %ld",
+                               m_fileName.c_str(), got, bytes, position));
 }
 
 unsigned long CVeskFile::Write(const void* buffer, unsigned long itemSize, unsigned long itemCount)
@@ -80,13 +86,17 @@ unsigned long CVeskFile::Write(const void* buffer, unsigned long itemSize, unsig
     static constexpr const char* Function = "vesk::common::CVeskFile::Write";
     std::size_t bytes = 0;
     if (!ByteCount(itemSize, itemCount, bytes))
-        ThrowFileError(Function, m_fileName, EOVERFLOW);
+        ThrowFileError(Function, "fwrite", m_fileName, EOVERFLOW);
     if (bytes == 0)
         return itemCount;
     errno = 0;
-    if (CFileSystem::WriteFile(m_stream, buffer, bytes, m_fileName.c_str()) == bytes)
+    const std::size_t written = CFileSystem::WriteFile(m_stream, buffer, bytes, m_fileName.c_str());
+    if (written == bytes)
         return itemCount;
-    ThrowFileError(Function, m_fileName, errno);
+    const int error = errno != 0 ? errno : EIO;
+    ThrowLogged(Function,
+                CVeskException("fwrite(\"%s\") failed: %s (short write: %zu of %zu bytes written)",
+                               m_fileName.c_str(), std::strerror(error), written, bytes));
 }
 
 unsigned long CVeskFile::GetPosition() const
@@ -107,7 +117,8 @@ void CVeskFile::Flush()
 {
     errno = 0;
     if (!CFileSystem::FlushFile(m_stream, m_fileName.c_str()))
-        ThrowFileError("vesk::common::CVeskFile::Flush", m_fileName, errno);
+        ThrowFileError("vesk::common::CVeskFile::Flush", "fflush/fsync", m_fileName,
+                       errno != 0 ? errno : EIO);
 }
 
 } // namespace vesk::common

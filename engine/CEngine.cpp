@@ -5,6 +5,7 @@
 #include "engine/CAnchoredSchedule.h"
 #include "engine/CBrowserLauncher.h"
 #include "engine/CRegisterHTMLMessageProvider.h"
+#include "engine/StaleTemporaryFiles.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
 #include "protocol/CInstallConfirmRequestMessage.h"
@@ -95,6 +96,10 @@ void CEngine::StartEngine(IClient* client)
         return;
     }
 
+    // Before this run makes temporary files of its own; files that live
+    // ones (of this process or another) hold locked stay.
+    RemoveStaleTemporaryFiles(CConfiguration::Instance());
+
     m_newMessageState = false;
     m_commErrorState = false;
     m_headlineErrorState = false;
@@ -103,8 +108,19 @@ void CEngine::StartEngine(IClient* client)
 
     if (m_registered)
     {
-        m_displayableHeadlines.Load();
-        m_displayableHeadlines.Refresh();
+        try
+        {
+            m_displayableHeadlines.Load();
+            m_displayableHeadlines.Refresh();
+        }
+        catch (...)
+        {
+            // A file that cannot be read now (damage is handled by the load
+            // itself) never keeps the engine from starting.
+            CVeskLogger("vesk::common::CEngine::StartEngine")
+                .LogException("Could not load the headlines at start.");
+            m_headlineErrorState = true;
+        }
         SetHtml(CHeadlineHTMLContentProvider(m_displayableHeadlines).GetContent());
         // Read before the refresh thread may touch the set.
         const bool hasNew = m_displayableHeadlines.HasNewHeadlines();

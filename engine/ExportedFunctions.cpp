@@ -52,27 +52,29 @@ extern "C" int UnRegister(void)
     return code;
 }
 
-extern "C" int SaveProxySettings(const char* useProxy, const char* address, const char* port,
-                                 const char* userId, const char* password)
+bool vesk::common::StoreProxySettings(const char* useProxy, const char* address, const char* port,
+                                      const char* userId, const char* password)
 {
     if (useProxy == nullptr || address == nullptr || port == nullptr || userId == nullptr ||
         password == nullptr)
-        return 1;
+        return false;
     // "1" switches the proxy on; nothing here switches it off.
     if (std::strcmp(useProxy, "1") != 0)
-        return 1;
+        return false;
     try
     {
-        CConfiguration& configuration = CConfiguration::Instance();
-        configuration.SetUseProxy(true);
-        configuration.SetProxyAddress(address);
-        configuration.SetProxyPort(port);
-        configuration.SetProxyUserID(userId);
-        configuration.SetProxyPassword(password);
+        return CConfiguration::Instance().SetProxySettings(true, address, port, userId, password);
     }
     catch (...)
     {
-        // The setters before the failing one keep their effect.
+        // No configuration (no usable "Vesk.ini"): nothing was stored.
+        return false;
     }
+}
+
+extern "C" int SaveProxySettings(const char* useProxy, const char* address, const char* port,
+                                 const char* userId, const char* password)
+{
+    vesk::common::StoreProxySettings(useProxy, address, port, userId, password);
     return 1;
 }

@@ -17,10 +17,21 @@ extern "C"
 
     /* Switches the proxy on with the given address, port and credentials,
        when useProxy is exactly "1" and no argument is null; otherwise
-       changes nothing. Always 1. */
+       changes nothing. All five values are stored in one replace of the
+       settings file. Always 1. */
     VESK_EXPORT int SaveProxySettings(const char* useProxy, const char* address, const char* port,
                                       const char* userId, const char* password);
 
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef __cplusplus
+namespace vesk::common
+{
+// What SaveProxySettings does, telling the caller whether the five values
+// were stored: false for refused arguments and for a failed save (logged).
+VESK_EXPORT bool StoreProxySettings(const char* useProxy, const char* address, const char* port,
+                                    const char* userId, const char* password);
+} // namespace vesk::common
 #endif

@@ -1,6 +1,8 @@
 // Runs a fuzz target over every file of its corpus folders (or over single
 // files), so that the corpus is an ordinary regression test when the build
 // has no fuzzer.
+#include "fuzz/FuzzSandbox.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,17 +29,7 @@ void RunFile(const std::filesystem::path& path)
 int main(int argc, char** argv)
 {
     // Inputs may create files: keep them in a private folder.
-    char pattern[] = "/tmp/vesk-fuzz-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        return 2;
-    ::setenv("HOME", pattern, 1);
-    ::setenv("XDG_DATA_HOME", pattern, 1);
-    ::setenv("VESK_PROGRAM_DIR", pattern, 1);
-    {
-        std::ofstream ini(std::string(pattern) + "/Vesk.ini");
-        ini << "[Configuration]\nMessage URL=https://127.0.0.1:1/svc\n"
-               "Registration URL=https://127.0.0.1:1/reg\n";
-    }
+    vesk::fuzz::EnterSandbox();
     if (LLVMFuzzerInitialize != nullptr)
         LLVMFuzzerInitialize(&argc, &argv);
 
@@ -60,8 +52,6 @@ int main(int argc, char** argv)
             ++count;
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
     std::printf("replayed %zu inputs\n", count);
     return count == 0 ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "config/KeyText.h"
 #include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskLogger.h"
+#include "diagnostics/StringFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,6 +36,8 @@ CEncryptedStringFile::CEncryptedStringFile(const std::string& fileName, bool for
     : m_fileName(fileName), m_file(fileName.c_str(), forWriting, true)
 {
     MakeKey(keyText);
+    if (!forWriting)
+        m_fileLength = m_file.GetLength();
 }
 
 CEncryptedStringFile::~CEncryptedStringFile() = default;
@@ -61,6 +64,7 @@ bool CEncryptedStringFile::Buffer(std::size_t length)
     if (m_readAt != 0 && m_readBuffer.size() - m_readAt < length)
     {
         m_readBuffer.erase(0, m_readAt);
+        m_bufferOffset += m_readAt;
         m_readAt = 0;
     }
     while (m_readBuffer.size() - m_readAt < length && !m_readEnd)
@@ -93,11 +97,27 @@ const char* CEncryptedStringFile::Take(std::size_t length)
 
 std::string CEncryptedStringFile::ReadString(bool required)
 {
-    if (!required && !Buffer(1))
-        return std::string();
+    m_fieldOffset = static_cast<unsigned long>(m_bufferOffset + m_readAt);
+    if (!Buffer(sizeof(std::uint32_t)))
+    {
+        const unsigned long got = static_cast<unsigned long>(m_readBuffer.size() - m_readAt);
+        if (got == 0 && !required)
+            return std::string();
+        if (got == 0)
+            throw CDamagedFieldException("the file ends where a field is due");
+        throw CDamagedFieldException(
+            FormatString("the file ends inside the length of a field (%lu of 4 bytes)", got));
+    }
     const auto* prefix = reinterpret_cast<const unsigned char*>(Take(4));
     const std::uint32_t length = std::uint32_t{prefix[0]} | std::uint32_t{prefix[1]} << 8 |
                                  std::uint32_t{prefix[2]} << 16 | std::uint32_t{prefix[3]} << 24;
+    if (length % kBlockSize != 0)
+        throw CDamagedFieldException(
+            FormatString("field length %u is not a multiple of 16", length));
+    const unsigned long left = m_fileLength - std::min(m_fileLength, m_fieldOffset + 4);
+    if (length > left)
+        throw CDamagedFieldException(FormatString(
+            "field length %u runs past the end of the file (%lu bytes left)", length, left));
     if (length == 0)
         return std::string();
     const char* enciphered = Take(length);

@@ -2,6 +2,7 @@
 
 #include "VeskExport.h"
 #include "config/CAesCipher.h"
+#include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskFile.h"
 
 #include <cstdint>
@@ -9,6 +10,14 @@
 
 namespace vesk::common
 {
+
+// What ReadString throws for a damaged field: the file's content is wrong,
+// as opposed to a failure to read it.
+class VESK_EXPORT CDamagedFieldException : public CVeskException
+{
+public:
+    explicit CDamagedFieldException(const std::string& message) : CVeskException(message) {}
+};
 
 // A file of enciphered text fields. Each field is a little-endian 32-bit
 // byte count L (a multiple of 16) followed by L bytes: the text padded with
@@ -29,14 +38,19 @@ public:
     CEncryptedStringFile& operator=(const CEncryptedStringFile&) = delete;
 
     // The next field's text, up to its first zero byte. At a clean end of the
-    // file it gives "" when required is false and throws when it is true; a
-    // field cut short or of a length that is not a multiple of 16 throws.
+    // file it gives "" when required is false. A damaged field (the file ends
+    // where a field is required or inside one, or its length is not a
+    // multiple of 16 or runs past the end of the file) throws a
+    // CDamagedFieldException saying what is wrong, without logging it: the
+    // reader of the file does. A failure to read throws a logged CVeskException.
     std::string ReadString(bool required);
     void WriteString(const std::string& text);
     // Pushes everything written so far to the disk.
     void Flush();
 
     const std::string& GetFileName() const { return m_fileName; }
+    // Where the field read last (or being read when it failed) starts.
+    unsigned long GetFieldOffset() const { return m_fieldOffset; }
 
     // The key text of the installation: its ID mixed with its checksum.
     static std::string InstallationKeyText();
@@ -51,12 +65,17 @@ private:
     std::string m_fileName;
     CVeskFile m_file;
     CAesCipher m_cipher;
+    // The file's length when opened for reading.
+    unsigned long m_fileLength = 0;
+    unsigned long m_fieldOffset = 0;
     // Scratch space reused from field to field.
     std::string m_enciphered;
     std::string m_plain;
-    // What has been read of the file and not yet taken (from m_readAt on).
+    // What has been read of the file and not yet taken (from m_readAt on),
+    // and where in the file the buffer starts.
     std::string m_readBuffer;
     std::size_t m_readAt = 0;
+    std::size_t m_bufferOffset = 0;
     bool m_readEnd = false;
 };
 

@@ -1,7 +1,9 @@
 #include "headlines/CHeadlines.h"
 
 #include "config/CConfiguration.h"
+#include "diagnostics/CDamagedFile.h"
 #include "diagnostics/CFileSystem.h"
+#include "diagnostics/CTemporaryFile.h"
 #include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskLogger.h"
 #include "headlines/CHeadlinesDataMapper.h"
@@ -10,16 +12,76 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 
 namespace vesk::common
 {
 namespace
 {
-// The sibling a new file is written to before it replaces the old one.
-std::string TemporaryFilename(const std::string& fileName)
+constexpr const char* kLoadName = "vesk::common::CHeadlines::Load";
+constexpr const char* kSaveName = "vesk::common::CHeadlines::Save";
+
+// What made a load stop early: the text is empty for a sound file.
+struct SDamage
 {
-    return fileName + ".tmp";
+    std::string what;
+    unsigned long record = 0; // 0: the file could not be opened
+    unsigned long offset = 0;
+};
+
+// Appends the records of the file that are displayable now to headlines,
+// up to the first damaged one.
+SDamage ReadRecords(const std::string& fileName, CHeadlines& headlines)
+{
+    SDamage damage;
+    try
+    {
+        CHeadlinesDataMapper mapper(fileName, false);
+        try
+        {
+            for (;;)
+            {
+                auto headline = std::make_unique<CHeadline>();
+                if (!mapper.Read(*headline))
+                    break;
+                if (headline->IsDisplayable())
+                    headlines.Append(std::move(headline));
+            }
+        }
+        catch (const CDamagedFieldException& e)
+        {
+            damage = {e.what(), mapper.GetRecordNumber(), mapper.GetFieldOffset()};
+        }
+    }
+    catch (const CVeskException& e)
+    {
+        // Something other than a file in its place is damage too; any other
+        // failure to open or read (no permission, an I/O error) may pass and
+        // is the caller's to report.
+        struct stat info;
+        if (::lstat(fileName.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+            throw;
+        damage = {e.what(), 0, 0};
+    }
+    return damage;
+}
+
+// One record in the log for a damaged file, which is then moved out of the
+// way: the next save writes a sound file in its place.
+void SetDamagedFileAside(const std::string& fileName, const SDamage& damage, std::size_t kept)
+{
+    std::string problem;
+    const std::string aside = CDamagedFile::MoveAside(fileName, problem);
+    const std::string where = damage.record == 0
+                                  ? std::string("cannot be read")
+                                  : "is damaged at record " + std::to_string(damage.record) +
+                                        ", byte offset " + std::to_string(damage.offset);
+    const std::string after = aside.empty() ? "it could not be moved aside: " + problem
+                                            : "the file was moved to \"" + aside + "\"";
+    CVeskLogger(kLoadName).LogEvent(
+        "Headlines file \"%s\" %s: %s; %zu headlines read before it are kept and %s",
+        fileName.c_str(), where.c_str(), damage.what.c_str(), kept, after.c_str());
 }
 
 void WriteAll(const std::string& fileName, const CHeadlines& headlines)
@@ -30,14 +92,10 @@ void WriteAll(const std::string& fileName, const CHeadlines& headlines)
     mapper.Flush();
 }
 
-void Rename(const std::string& from, const std::string& to)
+[[noreturn]] void ThrowLogged(const std::string& message)
 {
-    const int error = CFileSystem::RenameFile(from, to);
-    if (error == 0)
-        return;
-    const CVeskException e("rename(\"%s\", \"%s\") failed: %s", from.c_str(), to.c_str(),
-                           std::strerror(error));
-    CVeskLogger("vesk::common::CHeadlines::Save").LogEvent(e);
+    const CVeskException e(message);
+    CVeskLogger(kSaveName).LogEvent(e);
     throw e;
 }
 } // namespace
@@ -71,15 +129,9 @@ void CHeadlines::Load()
     CHeadlines loaded;
     {
         const CHeadlinesFileLock lock(fileName);
-        CHeadlinesDataMapper mapper(fileName, false);
-        for (;;)
-        {
-            auto headline = std::make_unique<CHeadline>();
-            if (!mapper.Read(*headline))
-                break;
-            if (headline->IsDisplayable())
-                loaded.Append(std::move(headline));
-        }
+        const SDamage damage = ReadRecords(fileName, loaded);
+        if (!damage.what.empty())
+            SetDamagedFileAside(fileName, damage, loaded.size());
     }
     swap(loaded);
 }
@@ -87,19 +139,35 @@ void CHeadlines::Load()
 void CHeadlines::Save() const
 {
     const std::string fileName = GetFilename();
-    const std::string temporary = TemporaryFilename(fileName);
     const CTimeZoneSnapshot zone;
     const CHeadlinesFileLock lock(fileName);
+    // A temporary file of its own, locked while it lives, so that the sweep
+    // of crash leftovers at start never takes it for one.
+    CTemporaryFile temporary;
+    const std::string pattern = fileName + ".tmpXXXXXX";
+    if (const int error = temporary.Create(pattern))
+        ThrowLogged("mkstemp(\"" + pattern + "\") failed: " + std::strerror(error));
     try
     {
-        WriteAll(temporary, *this);
-        Rename(temporary, fileName);
+        WriteAll(temporary.GetName(), *this);
     }
     catch (...)
     {
-        CFileSystem::RemoveFile(temporary);
+        temporary.Remove();
         throw;
     }
+    if (const int error = CFileSystem::RenameFile(temporary.GetName(), fileName))
+    {
+        const std::string message = "rename(\"" + temporary.GetName() + "\", \"" + fileName +
+                                    "\") failed: " + std::strerror(error);
+        temporary.Remove();
+        ThrowLogged(message);
+    }
+    temporary.Release();
+    // Without this a power loss could leave the name without the new file.
+    const std::string folder = CFileSystem::ParentFolder(fileName);
+    if (const int error = CFileSystem::SyncFolder(folder))
+        ThrowLogged("fsync(\"" + folder + "\") failed: " + std::strerror(error));
 }
 
 bool CHeadlines::Contains(const std::string& id) const

@@ -39,10 +39,17 @@ public:
 
     // Replaces the list with the records of the file that are displayable
     // now, in file order. A record the headline rejects is logged and
-    // skipped. A missing file is created empty. A file cut inside a field
+    // skipped. A missing file is created empty. A damaged file (cut inside a
+    // record, a field length that cannot be, a folder in its place) keeps
+    // the records read before the damage, is logged in one record (file,
+    // record number, byte offset, what is wrong) and is moved aside (see
+    // CDamagedFile), so that the next save writes a sound file again. A
+    // failure to open or read a regular file (no permission, an I/O error)
     // throws and leaves the list as it was.
     void Load();
-    // Rewrites the file with every headline of the list, in list order.
+    // Rewrites the file with every headline of the list, in list order,
+    // through a temporary file renamed over it and a sync of the folder.
+    // Any failure is logged and thrown; the previous file then stays.
     void Save() const;
 
     bool Contains(const std::string& id) const;

@@ -43,36 +43,32 @@ CHeadlinesDataMapper::CHeadlinesDataMapper(std::string fileName, bool forWriting
 
 bool CHeadlinesDataMapper::Read(CHeadline& headline)
 {
-    try
+    for (;;)
     {
-        for (;;)
+        ++m_recordNumber;
+        const std::string id = ReadString(false);
+        if (id.empty())
         {
-            const std::string id = ReadString(false);
-            if (id.empty())
-                return false;
-
-            // After a rejected field the rest of the record is still read, so
-            // that the next record starts where it should.
-            CHeadline read;
-            bool accepted = read.SetID(id);
-            for (const Setter setter : kSetters)
-            {
-                const std::string text = ReadString(true);
-                accepted = accepted && (read.*setter)(text);
-            }
-            if (accepted)
-            {
-                read.SetCurrentState();
-                headline.swap(read);
-                return true;
-            }
-            CVeskLogger(kReadName).LogEvent("Unable to read headline %s", id.c_str());
+            --m_recordNumber;
+            return false;
         }
-    }
-    catch (...)
-    {
-        CVeskLogger(kReadName).LogException();
-        throw;
+
+        // After a rejected field the rest of the record is still read, so
+        // that the next record starts where it should.
+        CHeadline read;
+        bool accepted = read.SetID(id);
+        for (const Setter setter : kSetters)
+        {
+            const std::string text = ReadString(true);
+            accepted = accepted && (read.*setter)(text);
+        }
+        if (accepted)
+        {
+            read.SetCurrentState();
+            headline.swap(read);
+            return true;
+        }
+        CVeskLogger(kReadName).LogEvent("Unable to read headline %s", id.c_str());
     }
 }
 

@@ -22,9 +22,16 @@ public:
 
     // Reads the next record the headline accepts into headline (with its
     // state computed now); false at the end of the data. A record with a
-    // rejected field is logged and skipped. A record cut short throws.
+    // rejected field is logged and skipped. A damaged record throws (see
+    // ReadString), unlogged.
     bool Read(CHeadline& headline);
     void Write(const CHeadline& headline);
+
+    // The 1-based number of the record read last or being read.
+    unsigned long GetRecordNumber() const { return m_recordNumber; }
+
+private:
+    unsigned long m_recordNumber = 0;
 };
 
 } // namespace vesk::common

@@ -1,7 +1,9 @@
 #include "protocol/CHeadlinesReader.h"
 
+#include "diagnostics/CVeskLogger.h"
 #include "headlines/CHeadline.h"
 #include "headlines/CHeadlines.h"
+#include "protocol/CResponseLimits.h"
 #include "protocol/CTranscodedString.h"
 
 #include <cstring>
@@ -49,26 +51,64 @@ bool IsValuePiece(const xercesc::DOMNode* node)
     const auto type = node->getNodeType();
     return type == xercesc::DOMNode::TEXT_NODE || type == xercesc::DOMNode::CDATA_SECTION_NODE;
 }
+
+bool IsHeadline(const xercesc::DOMNode* node)
+{
+    return node->hasAttributes() && NodeName(node) == "headline";
+}
 } // namespace
+
+std::string CHeadlinesReader::SDropped::Kept(std::string value)
+{
+    if (value.size() <= maxTextBytes)
+        return value;
+    std::size_t cut = maxTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+        --cut;
+    value.resize(cut);
+    ++texts;
+    return value;
+}
 
 void CHeadlinesReader::ParseHeadlines(const xercesc::DOMNode* headlinesElement,
                                       CHeadlines& headlines)
 {
+    const SResponseLimits limits = CResponseLimits::Get();
+    SDropped dropped;
+    dropped.maxTextBytes = limits.maxTextBytes;
     for (const xercesc::DOMNode* child = headlinesElement->getFirstChild(); child != nullptr;
          child = child->getNextSibling())
     {
-        if (!child->hasAttributes() || NodeName(child) != "headline")
+        if (!IsHeadline(child))
             continue;
+        if (headlines.size() >= limits.maxHeadlines)
+        {
+            ++dropped.headlines;
+            continue;
+        }
         // Without an id a headline could not be stored: an empty first field
         // reads back as the end of a headline file.
-        const std::string id = FindID(child);
+        const std::string id = dropped.Kept(FindID(child));
         if (id.empty() || headlines.Contains(id))
             continue;
         auto headline = std::make_unique<CHeadline>();
         headline->SetID(id);
-        ReadFields(child, *headline);
+        ReadFields(child, *headline, dropped);
         headlines.Append(std::move(headline));
     }
+    LogDropped(dropped, limits.maxHeadlines);
+}
+
+void CHeadlinesReader::LogDropped(const SDropped& dropped, std::size_t maxHeadlines)
+{
+    // Real answers hold a few dozen headlines of a few hundred bytes each.
+    CVeskLogger logger("vesk::common::CHeadlinesReader::ParseHeadlines", SeverityWarning);
+    if (dropped.headlines > 0)
+        logger.LogEvent("The response holds more than %zu headlines: %zu more dropped",
+                        maxHeadlines, dropped.headlines);
+    if (dropped.texts > 0)
+        logger.LogEvent("%zu headline values longer than %zu bytes were cut to that length",
+                        dropped.texts, dropped.maxTextBytes);
 }
 
 std::string CHeadlinesReader::FindID(const xercesc::DOMNode* headlineElement)
@@ -83,7 +123,8 @@ std::string CHeadlinesReader::FindID(const xercesc::DOMNode* headlineElement)
     return std::string();
 }
 
-void CHeadlinesReader::ReadFields(const xercesc::DOMNode* headlineElement, CHeadline& headline)
+void CHeadlinesReader::ReadFields(const xercesc::DOMNode* headlineElement, CHeadline& headline,
+                                  SDropped& dropped)
 {
     for (const xercesc::DOMNode* field = headlineElement->getFirstChild(); field != nullptr;
          field = field->getNextSibling())
@@ -93,8 +134,8 @@ void CHeadlinesReader::ReadFields(const xercesc::DOMNode* headlineElement, CHead
              piece = piece->getNextSibling())
         {
             if (IsValuePiece(piece))
-                SetHeadlineAttributeValue(headline, name,
-                                          CTranscodedString(piece->getNodeValue()).str());
+                SetHeadlineAttributeValue(
+                    headline, name, dropped.Kept(CTranscodedString(piece->getNodeValue()).str()));
         }
     }
 }

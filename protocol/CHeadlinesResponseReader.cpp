@@ -1,5 +1,6 @@
 #include "protocol/CHeadlinesResponseReader.h"
 
+#include "protocol/CBoundedParse.h"
 #include "protocol/CParserError.h"
 #include "protocol/CSafeEntityResolver.h"
 #include "protocol/CTranscodedString.h"
@@ -48,7 +49,8 @@ CHeadlinesResponseReader::CHeadlinesResponseReader() = default;
 
 CHeadlinesResponseReader::~CHeadlinesResponseReader() = default;
 
-void CHeadlinesResponseReader::Parse(const std::string& fileName)
+void CHeadlinesResponseReader::Parse(const std::string& fileName,
+                                     std::chrono::steady_clock::time_point deadline)
 {
     using xercesc::XMLUni;
     const auto reader = std::make_unique<xercesc::SAX2XMLReaderImpl>();
@@ -76,7 +78,7 @@ void CHeadlinesResponseReader::Parse(const std::string& fileName)
     const std::unique_ptr<XMLCh, CWideRelease> path(
         xercesc::XMLString::transcode(fileName.c_str()));
     const xercesc::LocalFileInputSource source(path.get());
-    reader->parse(source);
+    CBoundedParse::Run(*reader, source, deadline);
 }
 
 std::size_t CHeadlinesResponseReader::NameIndex(const XMLCh* name)
@@ -116,8 +118,6 @@ CHeadlinesResponseReader::ChildFrame(std::size_t nameIndex, const xercesc::Attri
         return EFrame::Other;
     case EFrame::Headlines:
     {
-        // Without an id a headline could not be stored: an empty first
-        // field reads back as the end of a headline file.
         if (!is("headline") || attributes.getLength() == 0)
             return EFrame::Other;
         SHeadline headline;
@@ -129,8 +129,6 @@ CHeadlinesResponseReader::ChildFrame(std::size_t nameIndex, const xercesc::Attri
                 break;
             }
         }
-        if (headline.id.empty())
-            return EFrame::Other;
         m_items.back().headlines.push_back(std::move(headline));
         return EFrame::Headline;
     }

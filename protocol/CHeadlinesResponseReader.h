@@ -2,6 +2,7 @@
 
 #include "VeskExport.h"
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -15,7 +16,7 @@ namespace vesk::common
 // exactly what the tree-based reading looks at, in document order:
 // the root's name, every "status" and "headlines" child of the root, and
 // for every "headline" child of a "headlines" element that has attributes
-// and a non-empty "id" that id and the text pieces of its fields. A piece is
+// its "id" ("" for none) and the text pieces of its fields. A piece is
 // what the tree would hold as one text or CDATA node directly inside a child
 // of the headline (an element, or an entity reference, named by the entity):
 // text runs end at every other node (element, comment, processing
@@ -53,9 +54,10 @@ public:
     CHeadlinesResponseReader& operator=(const CHeadlinesResponseReader&) = delete;
 
     // Parses the file with the same safety settings as the tree parse
-    // (no external reference is followed, entity expansions are limited)
-    // and the same error handling: errors are logged and thrown.
-    void Parse(const std::string& fileName);
+    // (no external reference is followed, entity expansions are limited,
+    // the parse gives up on a cancel or past the deadline) and the same
+    // error handling: errors are logged and thrown.
+    void Parse(const std::string& fileName, std::chrono::steady_clock::time_point deadline);
 
     bool HasRoot() const { return m_hasRoot; }
     const std::string& GetRootName() const { return m_rootName; }

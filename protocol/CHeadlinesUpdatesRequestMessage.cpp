@@ -5,6 +5,7 @@
 #include "diagnostics/CVeskLogger.h"
 #include "protocol/CHeadlinesReader.h"
 #include "protocol/CInternetRequest.h"
+#include "protocol/CResponseLimits.h"
 #include "protocol/CTranscodedString.h"
 
 #include <cctype>
@@ -28,11 +29,12 @@ CHeadlinesUpdatesRequestMessage::CHeadlinesUpdatesRequestMessage()
         m_pAddress->SetHeaders("Content-Type: application/x-www-form-urlencoded");
 }
 
-void CHeadlinesUpdatesRequestMessage::ParseInto(const std::string& name)
+void CHeadlinesUpdatesRequestMessage::ParseInto(const std::string& name,
+                                                std::chrono::steady_clock::time_point deadline)
 {
     m_response.reset();
     auto response = std::make_unique<CHeadlinesResponseReader>();
-    response->Parse(name);
+    response->Parse(name, deadline);
     m_response = std::move(response);
 }
 
@@ -71,21 +73,33 @@ int CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage()
 void CHeadlinesUpdatesRequestMessage::ParseHeadlines(
     std::vector<CHeadlinesResponseReader::SHeadline>& read)
 {
+    // The rules of CHeadlinesReader::ParseHeadlines: the cap on headlines,
+    // values cut to the longest kept, IDs taken once.
+    const SResponseLimits limits = CResponseLimits::Get();
+    CHeadlinesReader::SDropped dropped;
+    dropped.maxTextBytes = limits.maxTextBytes;
     for (CHeadlinesResponseReader::SHeadline& record : read)
     {
         // Once read, a record's pieces are let go, so that the answer is not
         // held twice. Reading again finds every ID taken anyway.
         std::vector<std::pair<std::size_t, std::string>> pieces;
         pieces.swap(record.pieces);
-        if (m_headlines.Contains(record.id))
+        if (m_headlines.size() >= limits.maxHeadlines)
+        {
+            ++dropped.headlines;
+            continue;
+        }
+        const std::string id = dropped.Kept(record.id);
+        if (id.empty() || m_headlines.Contains(id))
             continue;
         auto headline = std::make_unique<CHeadline>();
-        headline->SetID(record.id);
-        for (const auto& [field, value] : pieces)
+        headline->SetID(id);
+        for (auto& [field, value] : pieces)
             CHeadlinesReader::SetHeadlineAttributeValue(*headline, m_response->GetName(field),
-                                                        value);
+                                                        dropped.Kept(std::move(value)));
         m_headlines.Append(std::move(headline));
     }
+    CHeadlinesReader::LogDropped(dropped, limits.maxHeadlines);
     m_headlines.Save();
 }
 

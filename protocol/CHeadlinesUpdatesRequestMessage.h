@@ -27,7 +27,8 @@ public:
 protected:
     // The answer can be large: it is read as a stream into what the reading
     // needs, without a document tree.
-    void ParseInto(const std::string& name) override;
+    void ParseInto(const std::string& name,
+                   std::chrono::steady_clock::time_point deadline) override;
 
 private:
     friend class CHeadlinesUpdatesRequestMessageTestPeer;

@@ -38,19 +38,14 @@ std::string CMessageServiceAgent::BuildFilename(const char* /*resource*/)
     std::size_t suffixLength = 0;
     const std::string pattern =
         MakeUniquePattern(CConfiguration::Instance().GetMessagesFilename(), suffixLength);
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemps(name.data(), static_cast<int>(suffixLength));
-    if (fd < 0)
+    if (const int error = m_builtLock.Create(pattern, static_cast<int>(suffixLength)))
     {
-        const int error = errno;
         CVeskLogger("vesk::common::CMessageServiceAgent::BuildFilename", SeverityError)
             .LogEvent("mkstemps(\"%s\") failed: %s", pattern.c_str(),
                       std::generic_category().message(error).c_str());
         return std::string();
     }
-    ::close(fd);
-    m_builtFile = name.data();
+    m_builtFile = m_builtLock.GetName();
     return m_builtFile;
 }
 
@@ -60,6 +55,7 @@ void CMessageServiceAgent::RemoveBuiltFile()
         return;
     CFileSystem::RemoveFile(m_builtFile);
     m_builtFile.clear();
+    m_builtLock.Release();
 }
 
 std::string CMessageServiceAgent::ReleaseBuiltFile()

@@ -3,6 +3,7 @@
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskLogger.h"
+#include "protocol/CBoundedParse.h"
 #include "protocol/CParserError.h"
 #include "protocol/CSafeEntityResolver.h"
 #include "protocol/CTranscodedString.h"
@@ -82,10 +83,14 @@ CRequestMessageBase::~CRequestMessageBase() = default;
 int CRequestMessageBase::RetrieveMessages(bool post, bool secure)
 {
     m_pDocument.reset();
+    // The transfer and the parse share one deadline.
+    const SResponseLimits limits = CResponseLimits::Get();
+    const CBoundedParse::Clock::time_point deadline =
+        CBoundedParse::Clock::now() + limits.exchangeDeadline;
     const std::string name = RetrieveResponseFile(post, secure);
     if (name.empty())
         return 0;
-    return ParseFile(name);
+    return ParseWithin(name, limits, deadline);
 }
 
 std::string CRequestMessageBase::RetrieveResponseFile(bool post, bool secure)
@@ -115,11 +120,19 @@ std::string CRequestMessageBase::RetrieveResponseFile(bool post, bool secure)
 
 int CRequestMessageBase::ParseFile(const std::string& name)
 {
+    const SResponseLimits limits = CResponseLimits::Get();
+    return ParseWithin(name, limits, CBoundedParse::Clock::now() + limits.exchangeDeadline);
+}
+
+int CRequestMessageBase::ParseWithin(const std::string& name, const SResponseLimits& limits,
+                                     std::chrono::steady_clock::time_point deadline)
+{
     m_pDocument.reset();
     try
     {
         const CResponseFileRemover remover(name);
-        ParseInto(name);
+        CBoundedParse::CheckFile(name, limits);
+        ParseInto(name, deadline);
     }
     catch (...)
     {
@@ -129,7 +142,8 @@ int CRequestMessageBase::ParseFile(const std::string& name)
     return ParseRetrieveMessage();
 }
 
-void CRequestMessageBase::ParseInto(const std::string& name)
+void CRequestMessageBase::ParseInto(const std::string& name,
+                                    std::chrono::steady_clock::time_point deadline)
 {
     auto parser = std::make_unique<xercesc::XercesDOMParser>(
         nullptr, xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
@@ -154,7 +168,7 @@ void CRequestMessageBase::ParseInto(const std::string& name)
     // A local file, never read as a URL, whatever characters its path holds.
     const std::unique_ptr<XMLCh, CWideRelease> path(xercesc::XMLString::transcode(name.c_str()));
     const xercesc::LocalFileInputSource source(path.get());
-    parser->parse(source);
+    CBoundedParse::Run(*parser, source, deadline);
     m_pDocument.reset(parser->adoptDocument());
 }
 

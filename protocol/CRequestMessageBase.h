@@ -3,8 +3,10 @@
 #include "VeskExport.h"
 #include "protocol/CInternetAddress.h"
 #include "protocol/CMessageServiceAgent.h"
+#include "protocol/CResponseLimits.h"
 #include "protocol/CXercesPlatform.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <xercesc/util/XercesDefs.hpp>
@@ -37,7 +39,9 @@ public:
     CRequestMessageBase& operator=(const CRequestMessageBase&) = delete;
 
     // post: POST rather than GET; secure: HTTPS rather than HTTP. Transfer
-    // failures and parse failures are thrown; server answers are codes.
+    // failures, parse failures and answers past the limits of
+    // CResponseLimits (body size, deadline, document shape) are thrown;
+    // server answers are codes.
     int RetrieveMessages(bool post, bool secure);
     virtual int ParseRetrieveMessage() = 0;
 
@@ -45,9 +49,11 @@ public:
     const CInternetAddress* GetAddress() const { return m_pAddress.get(); }
 
 protected:
-    // What RetrieveMessages does once the response is in a file: parses it,
-    // removes it (also when the parse fails) and returns
-    // ParseRetrieveMessage().
+    // What RetrieveMessages does once the response is in a file: checks it
+    // against the limits in force, parses it, removes it (also when the
+    // check or the parse fails) and returns ParseRetrieveMessage(). The
+    // parse gives up when transfers are cancelled or the exchange's
+    // deadline (here counted from the call) has passed.
     int ParseFile(const std::string& name);
 
     const xercesc::DOMDocument* GetDocument() const { return m_pDocument.get(); }
@@ -61,8 +67,9 @@ protected:
     // The check of the root's name alone (logged as for FindRoot).
     static bool IsExpectedRoot(const char* tagName, const char* rootName, const char* functionName,
                                int& result);
-    // Parses the response file; by default into the document.
-    virtual void ParseInto(const std::string& name);
+    // Parses the checked response file, giving up as CBoundedParse::Run
+    // does; by default into the document.
+    virtual void ParseInto(const std::string& name, std::chrono::steady_clock::time_point deadline);
 
     // The node's name in the local code page ("#text" for text nodes).
     static std::string GetNodeName(const xercesc::DOMNode* node);
@@ -92,6 +99,8 @@ private:
     };
 
     std::string RetrieveResponseFile(bool post, bool secure);
+    int ParseWithin(const std::string& name, const SResponseLimits& limits,
+                    std::chrono::steady_clock::time_point deadline);
 
     CMessageServiceAgent m_agent;
     std::unique_ptr<xercesc::DOMDocument, CDocumentRelease> m_pDocument;

@@ -14,8 +14,9 @@ namespace
 constexpr const char* kRetrieve = "vesk::common::CServiceAgentBase::Retrieve";
 }
 
-CResponseFileWriter::CResponseFileWriter(CServiceAgentBase& agent, std::string resource)
-    : m_agent(agent), m_resource(std::move(resource))
+CResponseFileWriter::CResponseFileWriter(CServiceAgentBase& agent, std::string resource,
+                                         std::uint64_t maxBytes)
+    : m_agent(agent), m_resource(std::move(resource)), m_maxBytes(maxBytes)
 {
 }
 
@@ -23,6 +24,10 @@ CResponseFileWriter::~CResponseFileWriter() = default;
 
 void CResponseFileWriter::Write(const char* data, std::size_t size)
 {
+    if (size > m_maxBytes - m_written)
+        throw CVeskException("The response passed the limit of %llu bytes: transfer stopped",
+                             static_cast<unsigned long long>(m_maxBytes));
+    m_written += size;
     if (!m_file)
         Create();
     m_file->Write(data, 1, static_cast<unsigned long>(size));

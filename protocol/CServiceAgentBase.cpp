@@ -4,6 +4,7 @@
 #include "diagnostics/CVeskLogger.h"
 #include "protocol/CInternetAddress.h"
 #include "protocol/CResponseFileWriter.h"
+#include "protocol/CResponseLimits.h"
 #include "protocol/win/CProxyInfo.h"
 #include "protocol/win/CVeskHttpFile.h"
 
@@ -45,9 +46,11 @@ std::string CServiceAgentBase::Retrieve(CInternetAddress& address, bool post, bo
 
     const CConfiguration& config = CConfiguration::Instance();
     const std::optional<vesk::win::CProxyInfo> proxy = ConfiguredProxy(config);
+    const SResponseLimits limits = CResponseLimits::Get();
     vesk::win::CVeskHttpFile file;
     file.SetCABundle(CABundlePath(config));
-    CResponseFileWriter body(*this, address.GetResource());
+    file.SetTimeout(static_cast<long>(limits.exchangeDeadline.count()));
+    CResponseFileWriter body(*this, address.GetResource(), limits.maxBodyBytes);
     try
     {
         file.Open(kAgent, address.GetDomain(), address.GetResource(), address.GetQueryString(),

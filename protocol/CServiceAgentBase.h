@@ -31,7 +31,8 @@ public:
     // the file named by BuildFilename(). Returns that name, or "" when the
     // body was empty (then no file is made). Throws CVeskException on every
     // failure (status other than 200, connection, certificate, time-out,
-    // cancellation, file); a partly written file is removed first.
+    // cancellation, file, a body past the cap or a transfer past the
+    // deadline of CResponseLimits); a partly written file is removed first.
     std::string Retrieve(CInternetAddress& address, bool post, bool secure);
 
     bool IsBinary() const { return m_binary; }

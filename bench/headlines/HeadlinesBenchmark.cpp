@@ -4,6 +4,8 @@
 //
 // The program runs in a private temporary folder (HOME, XDG_DATA_HOME and
 // the program folder point there), never in the real home.
+#include "bench/BenchFolder.h"
+#include "bench/BenchMain.h"
 #include "config/CAesCipher.h"
 #include "config/CConfiguration.h"
 #include "config/KeyText.h"
@@ -39,18 +41,7 @@ std::string g_folder;
 
 void PrepareFolder()
 {
-    char pattern[] = "/tmp/vesk-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        std::abort();
-    g_folder = pattern;
-    ::setenv("HOME", pattern, 1);
-    ::setenv("XDG_DATA_HOME", pattern, 1);
-    ::setenv("XDG_CONFIG_HOME", pattern, 1);
-    ::setenv("VESK_PROGRAM_DIR", pattern, 1);
-    std::ofstream ini(g_folder + "/Vesk.ini");
-    ini << "[Configuration]\nMessage URL=https://127.0.0.1:1/svc\n"
-           "Registration URL=https://127.0.0.1:1/reg\n";
-    ini.close();
+    g_folder = vesk::bench::PrepareBenchFolder("vesk-bench");
     CConfiguration::Instance().SetNewInstallationIDChecksum("BENCHINSTALLATIO", "benchsum42");
 }
 
@@ -246,12 +237,5 @@ BENCHMARK(BM_RefreshPart_ParseTexts)->Arg(10000)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     PrepareFolder();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
-    return 0;
+    return vesk::bench::RunBenchmarksIn(g_folder, argc, argv);
 }

@@ -2,6 +2,7 @@
 
 // Shared set-up and checks of the headline-file fuzz targets.
 #include "config/CConfiguration.h"
+#include "fuzz/FuzzSandbox.h"
 #include "headlines/CHeadline.h"
 #include "headlines/CHeadlines.h"
 #include "headlines/CVeskTime.h"
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <string>
 #include <time.h>
 
@@ -27,24 +27,13 @@ inline common::CVeskTime FixedNow()
     return common::CVeskTime(kNow, 0);
 }
 
-// A private folder for HOME and the program, unless the replay driver made
-// one; one fixed time zone and clock keep runs repeatable.
+// A private folder for HOME and the program; one fixed time zone and clock
+// keep runs repeatable.
 inline void Initialize()
 {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    if (std::getenv("VESK_FUZZ_SANDBOX") == nullptr)
-    {
-        char pattern[] = "/tmp/vesk-fuzz-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            std::abort();
-        ::setenv("HOME", pattern, 1);
-        ::setenv("XDG_DATA_HOME", pattern, 1);
-        ::setenv("VESK_PROGRAM_DIR", pattern, 1);
-        std::ofstream ini(std::string(pattern) + "/Vesk.ini");
-        ini << "[Configuration]\nMessage URL=https://127.0.0.1:1/svc\n"
-               "Registration URL=https://127.0.0.1:1/reg\n";
-    }
+    EnterSandbox();
     common::CConfiguration::Instance().SetNewInstallationIDChecksum(kInstallationID, kChecksum);
     common::CVeskTime::SetClock(&FixedNow);
 }

@@ -1,5 +1,5 @@
-#include "FuzzSandbox.h"
 #include "diagnostics/CVeskException.h"
+#include "fuzz/FuzzSandbox.h"
 #include "protocol/CInternetAddress.h"
 
 #include <cctype>

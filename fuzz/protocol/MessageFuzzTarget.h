@@ -5,8 +5,8 @@
 // is an exception the engine catches; anything else (a crash, a leak, a
 // sanitizer report) is a finding.
 
-#include "FuzzSandbox.h"
 #include "config/CConfiguration.h"
+#include "fuzz/FuzzSandbox.h"
 #include "protocol/CXercesPlatform.h"
 
 #include <cstdint>

@@ -4,6 +4,9 @@
 #include "protocol/win/CTrustStore.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -27,6 +30,24 @@ std::string TrimLineEnd(std::string text)
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
     return text;
+}
+
+// Why a CA bundle could not be loaded: the system's reason when the file
+// cannot be read, the TLS library's when its contents are no use.
+std::string BundleFailureReason(const std::string& path, unsigned long tlsError)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    int systemError = file == nullptr ? errno : 0;
+    if (file != nullptr)
+    {
+        if (std::fgetc(file) == EOF && std::ferror(file))
+            systemError = errno;
+        std::fclose(file);
+    }
+    if (systemError != 0)
+        return std::strerror(systemError);
+    const char* reason = tlsError != 0 ? ::ERR_reason_error_string(tlsError) : nullptr;
+    return reason != nullptr ? reason : "no certificate in it";
 }
 
 // "HTTP/1.1 302 Found": the code and the reason phrase, which may be empty.
@@ -271,10 +292,20 @@ CURLcode CCurlTransfer::OnSharedSslContext(CURL*, void* context, void* self)
 
 CURLcode CCurlTransfer::OnSslContext(CURL*, void* context, void* self)
 {
-    const std::string& path = static_cast<CCurlTransfer*>(self)->m_extraCertificates;
+    CCurlTransfer& transfer = *static_cast<CCurlTransfer*>(self);
+    const std::string& path = transfer.m_extraCertificates;
     X509_STORE* store = ::SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(context));
     if (store != nullptr && ::X509_STORE_load_file(store, path.c_str()) == 1)
         return CURLE_OK;
+    try
+    {
+        transfer.m_certificateFailure = "CA bundle \"" + path + "\" cannot be used: " +
+                                        BundleFailureReason(path, ::ERR_peek_last_error());
+    }
+    catch (...)
+    {
+        // Out of memory: the failure goes without its details.
+    }
     ::ERR_clear_error();
     return CURLE_SSL_CACERT_BADFILE;
 }

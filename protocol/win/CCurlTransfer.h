@@ -62,8 +62,12 @@ public:
     // The reason phrase of the last status line received, if it has the code.
     bool GetStatusText(long code, std::string& text) const;
     std::uint64_t GetBodyLength() const { return m_bodyLength; }
-    // libcurl's own description of the last failure, or "".
-    const char* GetErrorDetail() const { return m_errorBuffer; }
+    // libcurl's own description of the last failure (for an extra CA
+    // bundle that could not be loaded, the file and why), or "".
+    const char* GetErrorDetail() const
+    {
+        return m_certificateFailure.empty() ? m_errorBuffer : m_certificateFailure.c_str();
+    }
 
 private:
     struct EasyDeleter
@@ -106,6 +110,7 @@ private:
     std::exception_ptr m_sinkFailure;
     std::string m_extraCertificates;
     std::unique_ptr<X509_STORE, StoreDeleter> m_sharedTrust;
+    std::string m_certificateFailure;
     long m_statusLineCode = 0;
     std::string m_statusLineText;
     std::uint64_t m_bodyLength = 0;

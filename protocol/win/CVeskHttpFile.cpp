@@ -192,6 +192,8 @@ void CVeskHttpFile::PrepareRequest(const std::string& server, const std::string&
     // Less than one byte a second for the whole stall time: no byte moved.
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, g_stallTimeoutSeconds.load());
+    if (m_timeoutMs > 0)
+        set(CURLOPT_TIMEOUT_MS, m_timeoutMs);
     set(CURLOPT_BUFFERSIZE, 64L * 1024);
     if (rc == CURLE_OK)
         rc = m_transfer->UseSharedTrust(m_caBundle);

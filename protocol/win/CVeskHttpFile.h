@@ -53,6 +53,9 @@ public:
     // A PEM file of CA certificates trusted on top of the system's, for the
     // following requests; "" for none.
     void SetCABundle(const std::string& path) { m_caBundle = path; }
+    // The longest a following request may take as a whole, connection to
+    // last body byte; 0 (the default) for no limit beyond the stall time.
+    void SetTimeout(long milliseconds) { m_timeoutMs = milliseconds; }
 
     // Sends the request to server (host, with ":port" when not the default)
     // for resource (no leading "/") followed by queryString ("" or "?...").
@@ -85,6 +88,7 @@ private:
 
     std::unique_ptr<CCurlTransfer> m_transfer;
     std::string m_caBundle;
+    long m_timeoutMs = 0;
     std::uint64_t m_length = 0;
 };
 

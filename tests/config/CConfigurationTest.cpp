@@ -5,6 +5,9 @@
 #include "diagnostics/CFileSystem.h"
 #include "support/CTestEnvironment.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -115,6 +118,25 @@ TEST(Configuration, AddressTableFromStringsAndProgramIni)
     EXPECT_EQ(c.GetInternetAddress(11).GetQualifiedAddress(), "https://reg.example/pages?x=1");
     for (int slot = 0; slot <= 8; ++slot)
         EXPECT_NE(c.GetInternetAddress(slot).GetDomain().find(".example"), std::string::npos);
+}
+
+TEST(Configuration, MaxResponseSizeIsAWholePositiveNumberOrNone)
+{
+    const std::pair<const char*, std::uint64_t> cases[] = {
+        {"Max Response Size=1048576\n", 1048576},
+        {"max response size =  33554432 \n", 33554432},
+        {"", 0},
+        {"Max Response Size=\n", 0},
+        {"Max Response Size=16M\n", 0},
+        {"Max Response Size=-5\n", 0},
+        {"Max Response Size=99999999999999999999999\n", 0},
+    };
+    for (const auto& [line, expected] : cases)
+    {
+        CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni() + line);
+        EXPECT_EQ(CConfiguration::CreateDetached()->GetMaxResponseSize(), expected) << line;
+    }
+    CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni());
 }
 
 TEST(Configuration, MissingServiceUrlFailsLoudlyAndTheNextCallRetries)
@@ -268,21 +290,57 @@ TEST(Configuration, StoreKeysComeFromTheProgramIni)
     EXPECT_NE(other->GetInstallationID(), "0123456789ABCDEF");
 }
 
-TEST(Configuration, UndecipherableValueFailsWithAClearMessageAndKeepsTheFile)
+TEST(Configuration, DamagedSettingsFileStartsWithDefaultsForWhatCannotBeRead)
 {
-    const std::string text = "[Settings]\nProxy Password=ABCDEF\n";
+    // An identity and a password that are not whole cipher blocks; the
+    // other values are sound.
+    const std::string text = "[Settings]\nProxy Password=ABCDEF\nProxy Address=proxy.example\n"
+                             "Main Window Top=42\n[Registration]\nInstallation ID=0123\n";
     WriteDataFile(text);
-    try
     {
-        CConfiguration::CreateDetached();
-        FAIL() << "no exception";
+        const auto c = CConfiguration::CreateDetached();
+        EXPECT_EQ(c->GetProxyPassword(), "");
+        EXPECT_EQ(c->GetInstallationID(), "");
+        EXPECT_EQ(c->GetProxyAddress(), "proxy.example");
+        EXPECT_EQ(c->GetMainWindowTop(), 42);
+        EXPECT_FALSE(c->TakeSettingsNotice().empty());
+        EXPECT_EQ(c->TakeSettingsNotice(), ""); // told once
     }
-    catch (const std::exception& e)
-    {
-        EXPECT_NE(std::string(e.what()).find("\"Settings\"/\"Proxy Password\""), std::string::npos)
-            << e.what();
-    }
-    EXPECT_EQ(CTestEnvironment::ReadFile(DataFile()), text);
+    // The damaged copy is kept owner-only; the live file lost only what could
+    // not be read.
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(CTestEnvironment::DataPath()))
+        if (entry.path().filename().string().rfind("Vesk.dat.damaged-", 0) == 0)
+            copies.push_back(entry.path().string());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(CTestEnvironment::ReadFile(copies[0]), text);
+    EXPECT_EQ(Mode(copies[0]), 0600u);
+    EXPECT_EQ(Stored("Settings", "Proxy Password"), "");
+    EXPECT_EQ(Stored("Registration", "Installation ID"), "");
+    EXPECT_EQ(Stored("Settings", "Proxy Address"), "proxy.example");
+    const std::string log = CTestEnvironment::ReadFile(CTestEnvironment::DataPath() + "/Vesk.log");
+    EXPECT_NE(log.find("Settings file \"" + DataFile() +
+                       "\" is damaged: \"Registration\"/"
+                       "\"Installation ID\", \"Settings\"/\"Proxy Password\" could not be "
+                       "deciphered and were reset"),
+              std::string::npos)
+        << log;
+
+    // The next start finds a sound file and says nothing.
+    const auto again = CConfiguration::CreateDetached();
+    EXPECT_EQ(again->TakeSettingsNotice(), "");
+    EXPECT_EQ(again->GetProxyAddress(), "proxy.example");
+}
+
+TEST(Configuration, FolderInPlaceOfTheSettingsFileIsMovedAside)
+{
+    std::filesystem::create_directories(DataFile() + "/inner");
+    const auto c = CConfiguration::CreateDetached();
+    EXPECT_FALSE(c->TakeSettingsNotice().empty());
+    EXPECT_TRUE(c->SetProxySettings(true, "p.example", "8080", "u", "pw"));
+    const auto again = CConfiguration::CreateDetached();
+    EXPECT_EQ(again->GetProxyAddress(), "p.example");
+    EXPECT_EQ(again->GetProxyPassword(), "pw");
 }
 
 int FailEveryWrite(vesk::common::CFileSystem::Operation operation, const char*)
@@ -297,11 +355,63 @@ TEST(Configuration, UnwritableDataFolderKeepsWorkingInMemory)
     c.SetMainWindowTop(7);
     const std::string before = CTestEnvironment::ReadFile(DataFile());
     vesk::common::CFileSystem::SetFaultHook(&FailEveryWrite);
-    c.SetMainWindowTop(8);
-    c.SetAudibleNotification(false);
+    EXPECT_FALSE(c.SetMainWindowTop(8));
+    EXPECT_FALSE(c.SetAudibleNotification(false));
     vesk::common::CFileSystem::SetFaultHook(nullptr);
     EXPECT_EQ(c.GetMainWindowTop(), 8);
     EXPECT_FALSE(c.GetAudibleNotification());
     EXPECT_EQ(CTestEnvironment::ReadFile(DataFile()), before);
+}
+
+std::atomic<int> g_failingStep{-1};
+
+// Fails the chosen step of saving the settings file; the log is written.
+int FailOneStep(vesk::common::CFileSystem::Operation operation, const char* path)
+{
+    const bool settings = std::string(path).find("Vesk.log") == std::string::npos;
+    return settings && static_cast<int>(operation) == g_failingStep.load() ? ENOSPC : 0;
+}
+
+TEST(Configuration, EveryFailedStepOfASaveIsLoggedAndReported)
+{
+    using Op = vesk::common::CFileSystem::Operation;
+    CConfiguration& c = CConfiguration::Instance();
+    ASSERT_TRUE(c.SetMainWindowTop(1));
+    const std::string log = CTestEnvironment::DataPath() + "/Vesk.log";
+    const std::string reason = std::strerror(ENOSPC);
+    const struct
+    {
+        Op step;
+        std::string text;
+    } cases[] = {
+        {Op::Open, "mkstemp(\"" + DataFile() + ".tmpXXXXXX\") failed: " + reason},
+        {Op::Write, "write(\"" + DataFile() + ".tmp"},
+        {Op::Flush, "fsync(\"" + DataFile() + ".tmp"},
+        {Op::Rename, "rename(\"" + DataFile() + ".tmp"},
+        {Op::SyncFolder, "fsync(\"" + CTestEnvironment::DataPath() + "\") failed: " + reason},
+    };
+    vesk::common::CFileSystem::SetFaultHook(&FailOneStep);
+    for (const auto& c2 : cases)
+    {
+        SCOPED_TRACE(c2.text);
+        const std::size_t logBefore = CTestEnvironment::ReadFile(log).size();
+        g_failingStep = static_cast<int>(c2.step);
+        EXPECT_FALSE(c.SetMainWindowTop(2));
+        EXPECT_FALSE(c.SetProxySettings(true, "a", "1", "u", "p"));
+        g_failingStep = -1;
+        const std::string written = CTestEnvironment::ReadFile(log).substr(logBefore);
+        EXPECT_NE(written.find("Error <vesk::common::CIniFile::SetValues()>: Could not save "
+                               "settings in \"" +
+                               DataFile() + "\": " + c2.text),
+                  std::string::npos)
+            << written;
+        EXPECT_NE(written.find(reason), std::string::npos) << written;
+        EXPECT_EQ(written.find("Success"), std::string::npos) << written;
+    }
+    vesk::common::CFileSystem::SetFaultHook(nullptr);
+    // Nothing of the failed saves is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(CTestEnvironment::DataPath()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(Stored("Settings", "Main Window Top"), "2"); // the renamed one before the sync
 }
 } // namespace

@@ -281,3 +281,16 @@ TEST_F(CIniFileTest, ConcurrentWritersLoseNothing)
         EXPECT_EQ(std::to_string(i), ini.GetValue("B", KeyName(i)));
     }
 }
+
+TEST_F(CIniFileTest, BatchWritesEveryValueInOneReplaceOrNone)
+{
+    CIniFile ini(m_path);
+    ASSERT_TRUE(ini.SetValues({{"New", "a", "1"}, {"New", "b", "2"}, {"Old", "c", "3"}}));
+    EXPECT_EQ(CTestEnvironment::ReadFile(m_path), "[New]\na=1\nb=2\n[Old]\nc=3\n");
+    ASSERT_TRUE(ini.SetValues({{"Old", "d", "4"}, {"New", "a", "5"}}));
+    EXPECT_EQ(CTestEnvironment::ReadFile(m_path), "[New]\na=5\nb=2\n[Old]\nc=3\nd=4\n");
+    // One value that cannot be stored keeps the others out as well.
+    EXPECT_FALSE(ini.SetValues({{"New", "a", "6"}, {"New", "b", "two\nlines"}}));
+    EXPECT_EQ(ini.GetValue("New", "a"), "5");
+    EXPECT_EQ(FolderEntries().size(), 1u);
+}

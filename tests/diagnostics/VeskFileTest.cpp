@@ -118,11 +118,21 @@ TEST_F(VeskFileTest, ShortReads)
 
     EXPECT_EQ(file.Read(buffer, 2, 4, false), 3u); // whole items up to the end
     EXPECT_EQ(file.Read(buffer, 4, 1, false), 0u); // clean end of file
-    ExpectLoggedThrow([&] { file.Read(buffer, 4, 1, true); }, ReadName, OpenFailure(path, 0));
+    // A short read says so, with where it happened, never "failed: Success".
+    ExpectLoggedThrow([&] { file.Read(buffer, 4, 1, true); }, ReadName,
+                      "Short read of \"" + path + "\": 0 of 4 bytes at byte offset 6");
 
     CVeskFile partial(path.c_str(), false, false);
     partial.Read(buffer, 4, 1, true);
-    ExpectLoggedThrow([&] { partial.Read(buffer, 4, 1, false); }, ReadName, OpenFailure(path, 0));
+    ExpectLoggedThrow([&] { partial.Read(buffer, 4, 1, false); }, ReadName,
+                      "Short read of \"" + path + "\": 2 of 4 bytes at byte offset 4");
+
+    // A read error is not taken for the end of the file.
+    const std::string folder = Path("folder");
+    std::filesystem::create_directory(folder);
+    CVeskFile directory(folder.c_str(), false, false);
+    ExpectLoggedThrow([&] { directory.Read(buffer, 1, 4, false); }, ReadName,
+                      "fread(\"" + folder + "\") failed: " + std::strerror(EISDIR));
 }
 
 TEST_F(VeskFileTest, ZeroSizedTransfersDoNotTouchTheFile)
@@ -161,10 +171,11 @@ TEST_F(VeskFileTest, FailedWriteAndFlushThrowLogged)
     CVeskFile file(path.c_str(), true, false);
     InjectFault(CFileSystem::Operation::Write, path, ENOSPC);
     ExpectLoggedThrow([&] { file.Write("abc", 1, 3); }, "vesk::common::CVeskFile::Write",
-                      OpenFailure(path, ENOSPC));
+                      "fwrite(\"" + path + "\") failed: " + std::strerror(ENOSPC) +
+                          " (short write: 0 of 3 bytes written)");
     InjectFault(CFileSystem::Operation::Flush, path, EIO);
     ExpectLoggedThrow([&] { file.Flush(); }, "vesk::common::CVeskFile::Flush",
-                      OpenFailure(path, EIO));
+                      "fflush/fsync(\"" + path + "\") failed: " + std::strerror(EIO));
     InjectFault(CFileSystem::Operation::Open, path, EACCES);
     ExpectLoggedThrow([&] { CVeskFile again(path.c_str(), false, true); }, Constructor,
                       OpenFailure(path, EACCES));

@@ -5,6 +5,7 @@
 #include "CServiceFixture.h"
 
 #include "config/CScheduler.h"
+#include "protocol/CResponseLimits.h"
 
 #include <gmock/gmock.h>
 
@@ -15,6 +16,7 @@ using testing::HasSubstr;
 using vesk::common::CConfiguration;
 using vesk::common::CEngineTestPeer;
 using vesk::common::CFileSystem;
+using vesk::common::CResponseLimits;
 using vesk::common::CScheduler;
 using namespace vesk::test;
 using Clock = std::chrono::steady_clock;
@@ -41,6 +43,44 @@ protected:
         m_mark = m_client.Count();
     }
 };
+
+// The size of the largest response file in the data folder, 0 for none.
+std::uintmax_t LargestResponseFile()
+{
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::path(CConfiguration::Instance().GetMessagesFilename()).parent_path();
+    std::uintmax_t largest = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+    {
+        if (entry.path().filename().string().rfind("systray-", 0) == 0)
+            largest = std::max(largest, entry.file_size(error));
+    }
+    return largest;
+}
+
+// Polls once with the fault in place and stops the engine as soon as the
+// answer is in its file (so that it is being parsed) or has been refused;
+// returns how long the stop took, in milliseconds.
+long long StopWhileParsing(std::uintmax_t bodyBytes)
+{
+    vesk::common::CEngine& engine = vesk::common::CEngine::Instance();
+    engine.PollServer();
+    EXPECT_TRUE(Eventually(
+        [&]
+        {
+            return LargestResponseFile() >= bodyBytes ||
+                   ReadLog().find("RetrieveMessages()>: The response passes") != std::string::npos;
+        }));
+    const auto start = Clock::now();
+    engine.StopEngine();
+    const long long took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    std::printf("StopEngine with an answer being parsed took %lld ms\n", took);
+    EXPECT_EQ(CEngineTestPeer::RunningThreads(), 0);
+    return took;
+}
 
 // The initial wait the polling thread drew, from its log line.
 std::int64_t LoggedInitialWaitMs()
@@ -130,6 +170,29 @@ TEST_F(EnginePollingTest, StopEngineReturnsPromptlyWhileATransferHangs)
     Engine().StartEngine(&m_client);
     EXPECT_EQ(m_client.NamesFrom(shown)[0], "HeadlineChange(old)");
     EXPECT_THAT(Engine().GetHTML(), HasSubstr("Kept through the stop"));
+}
+
+// 40,000 attributes on one element took the parser seconds, and the stop
+// waited for it; now the answer is refused before the parse.
+TEST_F(EnginePollingTest, StopEngineReturnsPromptlyWhileAnAttributeHeavyAnswerArrives)
+{
+    StartAndSettle();
+    Fault("mode=many-attributes&count=40000&action=getMessages");
+    EXPECT_LT(StopWhileParsing(40000 * 6), 2000);
+}
+
+// A parse that is slow within the limits (raised here to let a deep answer
+// through) gives way to the stop between two pieces of markup.
+TEST_F(EnginePollingTest, StopEngineReturnsPromptlyWhileADeepAnswerIsParsed)
+{
+    StartAndSettle();
+    vesk::common::SResponseLimits limits;
+    limits.maxDepth = 1'000'000;
+    CResponseLimits::SetForTesting(limits);
+    Fault("mode=deep-nesting&depth=70000&action=getMessages");
+    const long long took = StopWhileParsing(70000 * 7);
+    CResponseLimits::ResetForTesting();
+    EXPECT_LT(took, 2000);
 }
 
 TEST_F(EnginePollingTest, FaultyAnswersKeepTheEngineRunningAndLoseNoHeadline)

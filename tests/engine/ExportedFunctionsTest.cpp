@@ -1,15 +1,23 @@
 // The two plain exported functions, called directly and through veskctl.
+#include "CServiceFixture.h"
 #include "EngineTestSupport.h"
 
 #include "config/CConfiguration.h"
 #include "engine/ExportedFunctions.h"
+#include "engine/StaleTemporaryFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -26,10 +34,15 @@ struct SRun
     std::string err;
 };
 
+std::string VeskctlProgram()
+{
+    return std::string(VESK_BINARY_DIR) + "/bin/veskctl";
+}
+
 // Runs veskctl with the arguments (no shell) and the given standard input.
 SRun RunVeskctl(const std::vector<std::string>& args, const std::string& input = "")
 {
-    const std::string program = std::string(VESK_BINARY_DIR) + "/bin/veskctl";
+    const std::string program = VeskctlProgram();
     const std::string in = CTestEnvironment::Root() + "/veskctl.in";
     const std::string out = CTestEnvironment::Root() + "/veskctl.out";
     const std::string err = CTestEnvironment::Root() + "/veskctl.err";
@@ -171,12 +184,153 @@ TEST(Veskctl, SetProxyStoresTheSettingsWithThePasswordFromStandardInput)
     EXPECT_NE(broken.err.find("could not be stored"), std::string::npos);
 }
 
-TEST(Veskctl, UnregisterRemovesTheDataEvenWithTheServiceDown)
+TEST(Veskctl, UnregisterWithTheServiceDownSaysSoAndRemovesOnlyTheLocalData)
 {
     RegisterInstallation();
     ASSERT_TRUE(fs::exists(MakerFolder()));
     const SRun run = RunVeskctl({"unregister"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, 4) << run.err;
+    EXPECT_NE(run.err.find("could not be reached or gave no readable answer (Couldn't connect"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("only the local data was deleted"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("confirmed"), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(MakerFolder()));
+}
+
+std::vector<std::string> SetProxyArgs(const SProxy& proxy)
+{
+    return {"set-proxy", "1", proxy.address, proxy.port, proxy.user, proxy.password};
+}
+
+// Runs veskctl as a process that may write at most `bytes` bytes to any file,
+// as on a full disk: further writes fail with EFBIG. Its exit code.
+int RunVeskctlWithFileSizeLimit(const std::vector<std::string>& args, rlim_t bytes)
+{
+    std::vector<std::string> storage = args;
+    storage.insert(storage.begin(), VeskctlProgram());
+    std::vector<char*> argv;
+    for (std::string& arg : storage)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const rlimit limit{bytes, bytes};
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::execve(argv[0], argv.data(), environ);
+        ::_exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Veskctl, FailedSaveExitsNonZeroAlsoWhenTheStoredValuesAreAlreadyEqual)
+{
+    const SProxy a{true, "a.example", "1111", "alice", "pw-a"};
+    const SProxy b{true, "b.example", "2222", "bob", "pw-b"};
+    ASSERT_EQ(RunVeskctl(SetProxyArgs(a)).exitCode, 0);
+    const std::string data = CConfiguration::Instance().GetConfiguration2Filename();
+    const std::string before = CTestEnvironment::ReadFile(data);
+
+    // Nothing new can be written: the same values again are not "switched on".
+    EXPECT_EQ(RunVeskctlWithFileSizeLimit(SetProxyArgs(a), 8), 3);
+    EXPECT_EQ(RunVeskctlWithFileSizeLimit(SetProxyArgs(b), 8), 3);
+    EXPECT_EQ(CTestEnvironment::ReadFile(data), before);
+    EXPECT_EQ(StoredProxy(), a);
+
+    // A value the settings file cannot hold whole is not reported as stored.
+    SProxy tooLong = a;
+    tooLong.address = std::string(300, 'x') + ".example";
+    EXPECT_EQ(RunVeskctl(SetProxyArgs(tooLong)).exitCode, 3);
+}
+
+TEST(Veskctl, KilledSetProxyLeavesAllOldOrAllNewValuesAndNoLeftoverAfterTheSweep)
+{
+    const SProxy a{true, "a.example", "1111", "alice", "pw-a"};
+    const SProxy b{true, "b.example", "2222", "bob", "pw-b"};
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunVeskctl(SetProxyArgs(a)).exitCode, 0);
+    const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<long> delay(0, runTime.count() * 6 / 5);
+    int mixed = 0;
+    for (int trial = 0; trial < 200; ++trial)
+    {
+        std::vector<std::string> args = SetProxyArgs(trial % 2 == 0 ? b : a);
+        args.insert(args.begin(), VeskctlProgram());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const SProxy stored = StoredProxy();
+        if (!(stored == a) && !(stored == b))
+            ++mixed;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(mixed, 0);
+
+    // What the kills left behind nobody holds: the sweep removes all of it.
+    vesk::common::RemoveStaleTemporaryFiles(CConfiguration::Instance(), 0);
+    for (const auto& entry : fs::directory_iterator(CTestEnvironment::DataPath()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+using VeskctlWithService = CServiceFixture;
+
+// The exit code says what the service made of the request; the local data
+// goes in every case.
+TEST_F(VeskctlWithService, UnregisterExitsZeroOnlyWhenTheServiceConfirmed)
+{
+    struct SCase
+    {
+        const char* fault; // answers the unregister request; empty: none
+        bool serviceForgets;
+        int exitCode;
+        const char* message;
+    };
+    // wrong-root and malformed-xml spoil the answer of a request the
+    // service did carry out: the tool cannot know, and says so.
+    const SCase cases[] = {
+        {"", true, 0, "The alert service confirmed the unregistration."},
+        {"mode=status-value&value=2", false, 1, "it answered with code 302"},
+        {"mode=wrong-root", true, 1, "it answered with code 4"},
+        {"mode=empty-body", false, 1, "its answer held no status"},
+        {"mode=http-status&code=503", false, 4, "could not be reached or gave no readable answer"},
+        {"mode=malformed-xml", true, 4, "it may still count this installation as registered"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.fault);
+        if (*c.fault != '\0')
+            Fault(std::string(c.fault) + "&action=unregister&times=1");
+        const std::string id = EnrollDirectly();
+        const std::size_t requests = Requests("unregister");
+
+        const SRun run = RunVeskctl({"unregister"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+        EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(Requests("unregister"), requests + 1);
+        EXPECT_EQ(m_service->Registrations().Find(id).has_value(), !c.serviceForgets);
+        EXPECT_FALSE(fs::exists(MakerFolder()));
+    }
 }
 } // namespace

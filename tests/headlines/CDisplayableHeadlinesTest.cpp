@@ -1,10 +1,12 @@
 #include "HeadlineTestSupport.h"
 
 #include "config/CConfiguration.h"
+#include "diagnostics/CFileSystem.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadlines.h"
 #include "support/CTestEnvironment.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ namespace
 {
 using vesk::common::CConfiguration;
 using vesk::common::CDisplayableHeadlines;
+using vesk::common::CFileSystem;
 using vesk::common::CHeadline;
 using vesk::common::CHeadlines;
 using vesk::common::CVeskTime;
@@ -226,11 +229,10 @@ TEST_F(DisplayableHeadlinesTest, FailedRefreshChangesNothing)
     WriteHeadlinesFile({Spec("A", 10), Spec("B", 20)});
     m_headlines.Refresh();
     const auto before = Shown(m_headlines);
-    const std::string file = CConfiguration::Instance().GetHeadlinesFilename();
-    const std::string bytes = CTestEnvironment::ReadFile(file);
-    CTestEnvironment::WriteFile(file, bytes.substr(0, bytes.size() - 3));
-
+    CFileSystem::SetFaultHook([](CFileSystem::Operation operation, const char*)
+                              { return operation == CFileSystem::Operation::Open ? EACCES : 0; });
     EXPECT_ANY_THROW(m_headlines.Refresh());
+    CFileSystem::SetFaultHook(nullptr);
     EXPECT_EQ(Shown(m_headlines), before);
     ExpectFlags(true, true);
 }

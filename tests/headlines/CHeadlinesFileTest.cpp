@@ -9,11 +9,13 @@
 #include "headlines/CHeadlinesDataMapper.h"
 #include "support/CTestEnvironment.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -336,56 +338,96 @@ TEST_F(HeadlinesFileTest, SavingAnEmptyListLeavesAnEmptyFile)
     EXPECT_EQ(std::filesystem::file_size(HeadlinesFile()), 0u);
 }
 
-TEST_F(HeadlinesFileTest, FileCutAnywhereButBetweenRecordsThrowsAndKeepsTheList)
+// The copies of a damaged headlines file set aside beside it.
+std::vector<std::string> DamagedCopies()
+{
+    std::vector<std::string> names;
+    const std::filesystem::path file(HeadlinesFile());
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().rfind("Headlines.dat.damaged-", 0) == 0)
+            names.push_back(entry.path().string());
+    return names;
+}
+
+TEST_F(HeadlinesFileTest, FileCutAnywhereKeepsTheRecordsBeforeAndIsSetAside)
 {
     WriteRecords({ValidRecord("one"), ValidRecord("two")});
     const std::string whole = Bytes(HeadlinesFile());
     WriteRecords({ValidRecord("one")});
     const std::size_t recordEnd = Bytes(HeadlinesFile()).size();
 
-    CHeadlines headlines;
-    WriteRecords({ValidRecord("kept")});
-    headlines.Load();
     for (std::size_t cut = 1; cut < whole.size(); ++cut)
     {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
         CTestEnvironment::WriteFile(HeadlinesFile(), whole.substr(0, cut));
-        if (cut == recordEnd)
-        {
-            CHeadlines one;
-            one.Load();
-            EXPECT_EQ(IDs(one), std::vector<std::string>{"one"});
-            continue;
-        }
-        EXPECT_ANY_THROW(headlines.Load()) << "cut at " << cut;
-        ASSERT_EQ(IDs(headlines), std::vector<std::string>{"kept"}) << "cut at " << cut;
+        CHeadlines headlines;
+        ASSERT_NO_THROW(headlines.Load());
+        const std::vector<std::string> kept =
+            cut >= recordEnd ? std::vector<std::string>{"one"} : std::vector<std::string>{};
+        ASSERT_EQ(IDs(headlines), kept);
+        // Only a cut at the record boundary is a sound file.
+        ASSERT_EQ(CFileSystem::Exists(HeadlinesFile()), cut == recordEnd);
     }
+    // A few copies are kept, owner-only, the newest holding the last cut.
+    const std::vector<std::string> copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 3u);
+    for (const std::string& copy : copies)
+        EXPECT_EQ(std::filesystem::status(copy).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Bytes(*std::max_element(copies.begin(), copies.end())),
+              whole.substr(0, whole.size() - 1));
+
+    // The next save writes a sound file again.
+    CHeadlines headlines;
+    headlines.Append(MakeHeadline(SHeadlineFields{}));
+    headlines.Save();
+    CHeadlines loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.size(), 1u);
 }
 
-TEST_F(HeadlinesFileTest, DamagedFieldLengthsThrowWithoutHugeAllocations)
+TEST_F(HeadlinesFileTest, DamageIsLoggedInOneLineWithRecordOffsetAndCause)
 {
     const auto le32 = [](std::uint32_t v)
     {
         return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
                            static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
     };
+    WriteRecords({ValidRecord("one")});
+    const std::string one = Bytes(HeadlinesFile());
+    const std::string at =
+        " is damaged at record 2, byte offset " + std::to_string(one.size()) + ": ";
     const struct
     {
-        const char* name;
         std::string bytes;
+        std::string what;
     } cases[] = {
-        {"length 17", le32(17) + std::string(17, 'x')},
-        {"length 1 of 0 bytes", le32(1)},
-        {"length 0xFFFFFFF0", le32(0xFFFFFFF0u) + std::string(64, 'x')},
-        {"length 0x7FFFFFFF", le32(0x7FFFFFFFu)},
-        {"partial prefix", std::string("\x10\x00", 2)},
+        {one + le32(17) + std::string(17, 'x'), "field length 17 is not a multiple of 16"},
+        {one + le32(1), "field length 1 is not a multiple of 16"},
+        {one + le32(0xFFFFFFF0u) + std::string(64, 'x'),
+         "field length 4294967280 runs past the end of the file (64 bytes left)"},
+        {one + le32(0x7FFFFFF0u), "field length 2147483632 runs past the end of the file"},
+        {one + std::string("\x10\x00", 2), "the file ends inside the length of a field (2 of 4"},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.what);
         CTestEnvironment::WriteFile(HeadlinesFile(), c.bytes);
+        const std::size_t logBefore = LogText().size();
         CHeadlines headlines;
-        EXPECT_ANY_THROW(headlines.Load());
-        EXPECT_TRUE(headlines.empty());
+        headlines.Load();
+        EXPECT_EQ(IDs(headlines), std::vector<std::string>{"one"});
+        const std::string log = LogText().substr(logBefore);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("Error <vesk::common::CHeadlines::Load()>: Headlines file \"" +
+                           HeadlinesFile() + "\"" + at + c.what),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("1 headlines read before it are kept and the file was moved to \"" +
+                           HeadlinesFile() + ".damaged-"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("Success"), std::string::npos);
     }
 }
 
@@ -417,13 +459,7 @@ TEST_F(HeadlinesFileTest, NoiseNeverCrashesOrYieldsHeadlines)
         }
         CTestEnvironment::WriteFile(HeadlinesFile(), bytes);
         CHeadlines headlines;
-        try
-        {
-            headlines.Load();
-        }
-        catch (const std::exception&)
-        {
-        }
+        EXPECT_NO_THROW(headlines.Load());
         EXPECT_LE(headlines.size(), 1u);
     }
 }
@@ -481,12 +517,55 @@ TEST_F(HeadlinesFileTest, FailedSaveKeepsThePreviousFile)
         EXPECT_ANY_THROW(headlines.Save());
         g_failOperation = -1;
         EXPECT_EQ(Bytes(HeadlinesFile()), before);
-        EXPECT_FALSE(std::filesystem::exists(HeadlinesFile() + ".tmp"));
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(HeadlinesFile()).parent_path()))
+            EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
     }
     headlines.Save();
     CHeadlines loaded;
     loaded.Load();
     EXPECT_EQ(loaded.size(), 50u);
+}
+
+std::mutex g_operationsMutex;
+std::vector<std::pair<CFileSystem::Operation, std::string>> g_operations;
+
+int RecordOperation(CFileSystem::Operation operation, const char* path)
+{
+    const std::lock_guard<std::mutex> lock(g_operationsMutex);
+    g_operations.emplace_back(operation, path);
+    return 0;
+}
+
+int FailFolderSync(CFileSystem::Operation operation, const char*)
+{
+    return operation == CFileSystem::Operation::SyncFolder ? EIO : 0;
+}
+
+TEST_F(HeadlinesFileTest, SaveSyncsTheFolderAfterItsRename)
+{
+    CHeadlines headlines;
+    headlines.Append(MakeHeadline(SHeadlineFields{}));
+    CFileSystem::SetFaultHook(&RecordOperation);
+    headlines.Save();
+    CFileSystem::SetFaultHook(nullptr);
+
+    using Op = CFileSystem::Operation;
+    const auto rename = std::find_if(g_operations.begin(), g_operations.end(),
+                                     [](const auto& op) { return op.first == Op::Rename; });
+    ASSERT_NE(rename, g_operations.end());
+    EXPECT_EQ(rename->second.rfind(HeadlinesFile() + ".tmp", 0), 0u) << rename->second;
+    ASSERT_NE(rename + 1, g_operations.end());
+    EXPECT_EQ((rename + 1)->first, Op::SyncFolder);
+    EXPECT_EQ((rename + 1)->second, std::filesystem::path(HeadlinesFile()).parent_path().string());
+
+    // A sync that fails is no silent success.
+    const std::size_t logBefore = LogText().size();
+    CFileSystem::SetFaultHook(&FailFolderSync);
+    EXPECT_ANY_THROW(headlines.Save());
+    CFileSystem::SetFaultHook(nullptr);
+    EXPECT_NE(LogText().substr(logBefore).find(std::string("\") failed: ") + std::strerror(EIO)),
+              std::string::npos);
 }
 
 TEST_F(HeadlinesFileTest, ConcurrentSaveAndLoadSeeWholeFiles)

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The Debian package from a clean build: its control data and contents, the
-# unpacked tree run from a scratch root, and, as root, a real installation
-# run against the reference alert service and removed again, the removal
-# unregistering the user who asked for it.
+# The Debian package from a clean build, checked as a distribution would: its
+# control data and contents, lintian, hardening-check on every ELF file, the
+# manual pages, desktop files and AppStream data; the unpacked tree run from
+# a scratch root; and, as root, a real installation run against the
+# reference alert service as throwaway users and purged again, the removal
+# unregistering the user who asked for it and leaving nothing behind but the
+# users' data.
 #   tests/package/test-deb.sh [--build-only] WORK_DIR
 # WORK_DIR keeps the package build between runs; --build-only stops once the
 # package is built.
@@ -36,15 +39,31 @@ cleanup() {
     if [ "${installed:-0}" -eq 1 ] && dpkg-query -W -f='${Status}' vesk 2>/dev/null | grep -q installed; then
         dpkg --purge vesk >/dev/null 2>&1 || true
     fi
-    for u in "${users[@]}"; do userdel "$u" 2>/dev/null || true; done
+    for u in "${users[@]}"; do
+        vd_wait_for 10 "the end of $u's processes" no_process_of "$u" || true
+        userdel "$u" || echo "# userdel $u failed; its processes: $(pgrep -a -U "$u")" >&2
+    done
     rm -rf "$work"
 }
 client_pids=()
+# A client run as another user writes its program's pid into a file (kept
+# beside its pid in client_pid_files), so that the program is ended first and
+# the user's session bus ends with it.
+client_pid_files=()
+gone() { ! kill -0 "$1" 2>/dev/null; }
+no_process_of() { ! pgrep -U "$1" >/dev/null && ! pgrep -u "$1" >/dev/null; }
 pkill_children() {
-    local p
-    for p in "${client_pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    for p in "${client_pids[@]}"; do wait "$p" 2>/dev/null || true; done
-    client_pids=()
+    local i f
+    for i in "${!client_pids[@]}"; do
+        f="${client_pid_files[$i]:-}"
+        if [ -n "$f" ] && [ -s "$f" ]; then
+            kill "$(cat "$f")" 2>/dev/null || true
+            vd_wait_for 30 "the client's end" gone "${client_pids[$i]}" || true
+        fi
+        kill "${client_pids[$i]}" 2>/dev/null || true
+        wait "${client_pids[$i]}" 2>/dev/null || true
+    done
+    client_pids=() client_pid_files=()
 }
 trap cleanup EXIT
 
@@ -53,10 +72,11 @@ trap cleanup EXIT
 build="$out/package-build"
 cmake -S "$src" --preset package -B "$build" >"$work/configure.log"
 cmake --build "$build" >"$work/build.log" || { cat "$work/build.log" >&2; fail "package build"; }
-rm -f "$build"/vesk_*.deb
+rm -f "$build"/vesk_*.deb "$build"/vesk-dbgsym_*.ddeb
 (cd "$build" && cpack -G DEB >"$work/cpack.log") || { cat "$work/cpack.log" >&2; fail "cpack"; }
 deb="$(ls "$build"/vesk_*.deb)"
 ok "built $(basename "$deb")"
+version="$(dpkg-deb -f "$deb" Version)"
 if [ $build_only -eq 1 ]; then
     echo "$passed passed, 0 failed"
     exit 0
@@ -70,6 +90,8 @@ for pkg in libxerces-c3.2 libcurl4 libssl3 libqt6widgets6 libqt6webenginewidgets
     [[ ", $depends," == *", $pkg"[\ ,]* ]] || fail "Depends names $pkg: $depends"
 done
 ok "Depends names the libraries and the run-time packages"
+check "Depends names every package once" \
+    test -z "$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | sort | uniq -d)"
 [[ "$depends" != *VeskLib* ]] || fail "Depends must not name the private library"
 ok "the private library is not a dependency"
 mkdir "$work/control"
@@ -78,6 +100,29 @@ check "conffiles are the settings and the autostart entry" \
     diff <(sort "$work/control/conffiles") <(printf '/etc/vesk/Vesk.ini\n/etc/xdg/autostart/vesk-autostart.desktop\n')
 check "prerm is an executable shell script" test -x "$work/control/prerm"
 check "prerm parses" sh -n "$work/control/prerm"
+check "no postinst or postrm: nothing runs ldconfig for the private libraries" \
+    test ! -e "$work/control/postinst" -a ! -e "$work/control/postrm"
+
+# lintian at its strictest, on the package and its debug symbols: no error
+# or warning, and no override without the reason written above it.
+ddeb="$(ls "$build"/vesk-dbgsym_*.ddeb)"
+run_lintian() {
+    lintian --fail-on none -EvIL +pedantic --show-overrides --tag-display-limit 0 "$deb" "$ddeb" \
+        >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; return 1; }
+    if grep -E '^[EW]: ' "$work/lintian.log" >&2; then return 1; fi
+}
+check "lintian finds no error or warning in vesk and vesk-dbgsym" run_lintian
+overrides_have_reasons() {
+    awk '/^#/ { reason = 1; next } /^[^ #]/ { if (!reason) { print; bad = 1 } reason = 0 }
+         END { exit bad }' "$src/packaging/debian/lintian-overrides" >&2
+}
+check "every lintian override has its reason" overrides_have_reasons
+
+# The debug symbols: one file per stripped ELF, found by build ID.
+check "the debug symbols package belongs to this version" \
+    test "$(dpkg-deb -f "$ddeb" Package Depends | tr '\n' ' ')" = "Package: vesk-dbgsym Depends: vesk (= $version) "
+mkdir "$work/dbgsym"
+dpkg-deb -x "$ddeb" "$work/dbgsym"
 
 # --- contents, unpacked into a scratch root ------------------------------------
 
@@ -96,25 +141,75 @@ for s in 16 22 24 32 48 64 128 256; do
 done
 ok "program folder, launcher, settings, desktop files, metainfo and icons are in place"
 check "the launcher links to the program" test "$(readlink "$root/usr/bin/vesk")" = ../lib/vesk/Vesk
-check "the program folder's Vesk.ini links to /etc/vesk" \
-    test "$(readlink -f "$root/usr/lib/vesk/Vesk.ini")" = "$root/etc/vesk/Vesk.ini"
+check "the program folder's Vesk.ini links to /etc/vesk absolutely" \
+    test "$(readlink "$root/usr/lib/vesk/Vesk.ini")" = /etc/vesk/Vesk.ini
+
+# Every ELF file: stripped, its debug symbols in vesk-dbgsym, and hardened.
+# Debian 12's toolchain cannot give control-flow protection (its C start
+# files carry no CET property), so hardening-check does not ask for it. Its
+# FORTIFY test needs at least one checked libc call in the file: the engine
+# library must pass it; for the program and veskctl, whose few libc copies
+# need no check, the build's compile commands show FORTIFY instead.
+elves=()
+while IFS= read -r -d '' f; do
+    [[ "$(file -b "$f")" == ELF* ]] && elves+=("$f")
+done < <(find "$root" -type f -print0)
+[ ${#elves[@]} -ge 4 ] || fail "the package holds the program, veskctl and the two libraries: ${elves[*]}"
+for f in "${elves[@]}"; do
+    [[ "$(file -b "$f")" == *", stripped"* ]] || fail "${f#"$root"} is stripped"
+    id="$(readelf -n "$f" | sed -n 's/^ *Build ID: //p')"
+    [ -s "$work/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" ] ||
+        fail "vesk-dbgsym holds the debug symbols of ${f#"$root"}"
+    hardening-check --nocfprotection --nofortify "$f" >"$work/hardening.log" ||
+        { cat "$work/hardening.log" >&2; fail "hardening-check ${f#"$root"}"; }
+done
+ok "${#elves[@]} ELF files are stripped, have their debug symbols and pass hardening-check"
+check "the engine library has FORTIFY's checked calls" \
+    hardening-check --nocfprotection "$root/usr/lib/vesk/libVeskLib.so.$version"
+check "every source of the package build was compiled with FORTIFY and the stack protector" \
+    test "$(grep -c '"command"' "$build/compile_commands.json")" -eq \
+    "$(grep '"command"' "$build/compile_commands.json" | grep -- '-D_FORTIFY_SOURCE=3' | grep -c -- '-fstack-protector-strong')"
+
+# The documents.
+for page in vesk veskctl; do
+    man_page="$root/usr/share/man/man1/$page.1.gz"
+    gzip -t "$man_page" || fail "$page.1.gz is gzipped"
+    MANWIDTH=80 man --warnings -l "$man_page" >"$work/$page.txt" 2>"$work/man.log" ||
+        fail "man -l $page.1.gz"
+    if [ -s "$work/man.log" ]; then cat "$work/man.log" >&2; fail "man --warnings $page.1.gz is silent"; fi
+    grep -q "VESK! $version" "$work/$page.txt" || fail "$page(1) names the version $version"
+done
+grep -q VESK_PROGRAM_DIR "$work/vesk.txt" || fail "vesk(1) lists VESK_PROGRAM_DIR"
+grep -q '^EXIT STATUS' "$work/veskctl.txt" || fail "veskctl(1) has its exit status"
+ok "the manual pages render without warnings"
+doc="$root/usr/share/doc/vesk"
+check "the copyright file is machine-readable" \
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright"
+check "the changelog's latest entry is this version" \
+    test "$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)" = "$version"
 check "the program loads VeskLib from its own folder" \
     grep -q "libVeskLib.so.1 => $root/usr/lib/vesk/libVeskLib.so.1" <(ldd "$root/usr/lib/vesk/Vesk")
 check "veskctl loads VeskLib from the program folder" \
     grep -q "libVeskLib.so.1 => $root/usr/bin/../lib/vesk/libVeskLib.so.1" <(ldd "$root/usr/bin/veskctl")
 check "the autostart entry starts the program hidden" grep -qx 'Exec=vesk --hidden' \
     "$root/etc/xdg/autostart/vesk-autostart.desktop"
-if command -v desktop-file-validate >/dev/null; then
-    check "desktop files validate" desktop-file-validate "$root/usr/share/applications/vesk.desktop" \
-        "$root/etc/xdg/autostart/vesk-autostart.desktop"
-fi
-if command -v appstreamcli >/dev/null; then
-    validate_metainfo() {
-        appstreamcli validate --no-net "$root/usr/share/metainfo/org.larkmoor.Vesk.metainfo.xml" \
-            >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; return 1; }
-    }
-    check "the metainfo validates" validate_metainfo
-fi
+check "desktop files validate" desktop-file-validate "$root/usr/share/applications/vesk.desktop" \
+    "$root/etc/xdg/autostart/vesk-autostart.desktop"
+# Pedantic findings are allowed (the component ID has capitals, and keeps
+# them), and so is Debian 12's reader not knowing <developer>, which newer
+# readers want beside <developer_name>.
+validate_metainfo() {
+    local log="$work/appstream.log"
+    appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/org.larkmoor.Vesk.metainfo.xml" \
+        >"$log" 2>&1 || { cat "$log" >&2; return 1; }
+    if grep -E '^[EWI]: ' "$log" | grep -v 'unknown-tag developer$' >&2; then return 1; fi
+}
+check "the metainfo validates, pedantically" validate_metainfo
+metainfo_release() {
+    grep -q "<release version=\"$version\" date=\"$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Date |
+        date -u -f - +%F)\"" "$root/usr/share/metainfo/org.larkmoor.Vesk.metainfo.xml"
+}
+check "the metainfo's release is this version on the changelog's date" metainfo_release
 
 # --- the reference alert service ------------------------------------------------
 
@@ -147,9 +242,15 @@ run_client() {
         mkdir -p "$home/runtime"
         chmod 700 "$home/runtime"
         "${env[@]}" "$program" >>"$home/client.log" 2>&1 &
+        client_pid_files+=("")
     else
         runuser -u "$user" -- sh -c 'mkdir -p "$1" && chmod 700 "$1"' sh "$home/runtime"
-        runuser -u "$user" -- "${env[@]}" "$program" >>"$work/client-$user.log" 2>&1 &
+        # A session bus of the user's own, as a desktop session has, ending
+        # with the program.
+        rm -f "$home/client.pid"
+        runuser -u "$user" -- "${env[@]}" dbus-run-session -- \
+            sh -c 'echo $$ >"$HOME/client.pid" && exec "$1"' sh "$program" >>"$work/client-$user.log" 2>&1 &
+        client_pid_files+=("$home/client.pid")
     fi
     client_pids+=($!)
 }
@@ -161,8 +262,10 @@ comes_up() { # HOME: the window shows and the data folder's log has the form req
 }
 has_window() { [ -n "$(vd_main_window)" ]; }
 
-# The unpacked tree, run from where it lies: its Vesk.ini is the one in the
-# scratch root's etc, pointed at the service as an administrator would.
+# The unpacked tree, run from where it lies. Its Vesk.ini links to the
+# machine's /etc/vesk; an administrator points it at the scratch root's own
+# settings, and those at the service.
+ln -sfn "$root/etc/vesk/Vesk.ini" "$root/usr/lib/vesk/Vesk.ini"
 point_at_service "$root/etc/vesk/Vesk.ini"
 mkdir -p "$work/scratch-home"
 run_client "$(id -un)" "$work/scratch-home" "$root/usr/bin/vesk"
@@ -182,17 +285,26 @@ if dpkg-query -W -f='${Status}' vesk 2>/dev/null | grep -q 'install ok installed
     exit 0
 fi
 
-# Two customers: the first asks for unregistration on removal, the second
-# does not.
-asks="vesk-t$$a" keeps="vesk-t$$b"
-for u in "$asks" "$keeps"; do
+# Three customers: the first enrolls and asks for unregistration on removal,
+# the second does not ask, the third asks but never enrolled, so that the
+# service does not confirm.
+asks="vesk-t$$a" keeps="vesk-t$$b" never="vesk-t$$c"
+for u in "$asks" "$keeps" "$never"; do
     useradd --home-dir "$work/$u" --create-home --shell /bin/sh "$u"
     users+=("$u")
 done
+# What the machine holds outside the users' homes, before the installation
+# and after the purge (dpkg's and apt's own records aside).
+system_files() {
+    find /usr /etc /opt /srv /var -xdev \( -path /var/lib/dpkg -o -path /var/lib/apt -o -path /var/cache \
+        -o -path /var/log -o -path /var/tmp -o -path /var/backups \) -prune -o -print 2>/dev/null | sort
+}
+system_files >"$work/files-before"
 installed=1
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; fail "apt-get install of the package"; }
 ok "the package installs with its dependencies"
+newly_installed="$(sed -n 's/^\([0-9]*\) newly installed.*/\1/p' "$work/install.log")"
 point_at_service /etc/vesk/Vesk.ini
 check "the installed launcher is on PATH" test "$(command -v vesk)" = /usr/bin/vesk
 
@@ -208,8 +320,10 @@ id="$(admin registrations | cut -f1)"
 sleep 2
 pkill_children
 
-runuser -u "$asks" -- sh -c 'mkdir -p "$HOME/.config/vesk" && touch "$HOME/.config/vesk/unregister-on-removal"' \
-    </dev/null
+for u in "$asks" "$never"; do
+    runuser -u "$u" -- env HOME="$work/$u" \
+        sh -c 'mkdir -p "$HOME/.config/vesk" && touch "$HOME/.config/vesk/unregister-on-removal"' </dev/null
+done
 runuser -u "$keeps" -- env HOME="$work/$keeps" sh -c \
     'mkdir -p "$HOME/.local/share/Larkmoor Zerazori/Vesk" && echo "[Settings]" >"$HOME/.local/share/Larkmoor Zerazori/Vesk/Vesk.dat"'
 # A marker that its user did not make does not count.
@@ -220,14 +334,42 @@ dpkg --purge vesk >"$work/remove.log" 2>&1 || { cat "$work/remove.log" >&2; fail
 installed=0
 check "the removal says it unregisters the user who asked" grep -q "unregistering the installation of $asks" "$work/remove.log"
 check "the removal passes over a marker its user did not make" grep -q "does not belong to $keeps" "$work/remove.log"
+check "the removal reports the confirmed unregistration" \
+    grep -q "^vesk: $asks: unregistered; the alert service confirmed" "$work/remove.log"
+check "the removal reports the one the service did not confirm" \
+    grep -q "^vesk: $never: the alert service did not confirm" "$work/remove.log"
 not_registered() { ! admin registrations | grep -q "^$id"; }
 check "the service no longer knows the installation" not_registered
 grep -q "unregister" <(admin requests values) || fail "the service saw the unregister request"
 ok "the service saw the unregister request"
-check "the data of the user who asked is gone" test ! -e "$work/$asks/.local/share/Larkmoor Zerazori"
+check "the data of the users who asked is gone" \
+    test ! -e "$work/$asks/.local/share/Larkmoor Zerazori" -a ! -e "$work/$never/.local/share/Larkmoor Zerazori"
 check "the data of the other user stays" test -f "$work/$keeps/.local/share/Larkmoor Zerazori/Vesk/Vesk.dat"
 for f in /usr/lib/vesk /usr/bin/vesk /usr/bin/veskctl /etc/vesk /etc/xdg/autostart/vesk-autostart.desktop; do
     [ ! -e "$f" ] || fail "$f is gone after the purge"
 done
 ok "the purge removes the program folder, the launchers and the settings"
+# Nothing new is left but what other packages own: dependencies that this
+# installation brought in. Their maintainer scripts may make files of their
+# own, so once apt installed more than this package only files that look
+# like ours count.
+left_behind() {
+    local f
+    system_files | comm -13 "$work/files-before" - | while IFS= read -r f; do
+        dpkg -S "$f" >/dev/null 2>&1 && continue
+        if [ "${newly_installed:-1}" -gt 1 ] && ! [[ "${f,,}" == *vesk* || "${f,,}" == *larkmoor* ]]; then
+            continue
+        fi
+        echo "$f"
+    done
+}
+check "the purge leaves no file behind outside the users' homes" test -z "$(left_behind | tee /dev/stderr)"
+for u in "$asks" "$keeps" "$never"; do
+    no_process_of "$u" || fail "no process of $u is left: $(pgrep -a -U "$u"; pgrep -a -u "$u")"
+    # Other tests make and remove files in /tmp meanwhile: find's complaints
+    # about entries that vanished under it are not this test's concern.
+    stray="$(find /tmp /var/tmp /dev/shm -xdev -user "$u" -not -path "$work/*" 2>/dev/null || true)"
+    [ -z "$stray" ] || fail "$u has no files outside its home: $stray"
+done
+ok "no process of the users is left, and no file of theirs outside their homes"
 echo "$passed passed, 0 failed"

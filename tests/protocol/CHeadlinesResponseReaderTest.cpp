@@ -4,6 +4,7 @@
 #include "protocol/CHeadlinesReader.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
 #include "protocol/CParserError.h"
+#include "protocol/CResponseLimits.h"
 #include "protocol/CSafeEntityResolver.h"
 #include "protocol/CTranscodedString.h"
 #include "protocol/CXercesPlatform.h"
@@ -176,6 +177,28 @@ TEST(HeadlinesResponseReader, ReadsWhatTheTreeReads)
         EXPECT_EQ(streamed.code, expected.code);
         EXPECT_EQ(streamed.headlines, expected.headlines);
     }
+    CVeskTime::SetClock(nullptr);
+}
+
+// With a cap on headlines and on the bytes of values (not cutting inside a
+// UTF-8 sequence), both readings keep and cut the same.
+TEST(HeadlinesResponseReader, KeepsTheLimitsOfTheTreeReading)
+{
+    CVeskTime::SetClock(&FixedNow);
+    common::SResponseLimits limits;
+    limits.maxHeadlines = 2;
+    limits.maxTextBytes = 6;
+    common::CResponseLimits::SetForTesting(limits);
+    const std::string xml =
+        Answer("<headline id=\"\"/><headline id=\"long-identifier\"><activationText>Caf\xC3\xA9"
+               "s and more</activationText></headline><headline id=\"x\"><type>offer</type>"
+               "</headline><headline id=\"y\"/>");
+    const SOutcome expected = ThroughTheTree(xml);
+    const SOutcome streamed = ThroughTheStream(xml);
+    EXPECT_EQ(streamed.code, expected.code);
+    EXPECT_EQ(streamed.headlines, expected.headlines);
+    EXPECT_EQ(expected.headlines.size(), 2u);
+    common::CResponseLimits::ResetForTesting();
     CVeskTime::SetClock(nullptr);
 }
 

@@ -5,7 +5,9 @@
 
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
+#include "headlines/CHeadlines.h"
 #include "protocol/CRequestMessageBase.h"
+#include "protocol/CResponseLimits.h"
 #include "protocol/support/CAlertServiceFixture.h"
 #include "protocol/support/CClientExchange.h"
 #include "protocol/support/CTestLog.h"
@@ -49,6 +51,7 @@ enum class EOutcome
     Code,             // the exchange returns a code
     TransportFailure, // CVeskException from the transfer
     ParseFailure,     // the parser's exception
+    Refused,          // CVeskException from the check before the parse
 };
 
 struct SFaultCase
@@ -64,7 +67,9 @@ struct SFaultCase
     std::size_t errorLines = 0;           // "Error" lines in all
     std::optional<std::size_t> seen = {}; // requests the service received
     bool headlinesSaved = false;
-    long stallTimeoutSeconds = 0; // the client's, when not its default
+    long stallTimeoutSeconds = 0;                       // the client's, when not its default
+    std::optional<common::SResponseLimits> limits = {}; // when not the defaults
+    std::optional<int> lastKept = {}; // of the generated headlines, the last one saved
 };
 
 void PrintTo(const SFaultCase& c, std::ostream* out)
@@ -106,6 +111,56 @@ SFaultCase Answer(std::string name, K::EKind kind, std::string fault, int code,
     c.log = std::move(log);
     c.seen = 1;
     return c;
+}
+
+// An answer the check before the parse refuses: logged once, by the frame.
+SFaultCase Refused(std::string name, std::string fault, std::string message)
+{
+    SFaultCase c{std::move(name), K::GetMessages, ESetup::Fault, std::move(fault),
+                 EOutcome::Refused};
+    c.message = std::move(message);
+    c.errorLines = 1;
+    c.seen = 1;
+    return c;
+}
+
+// Answers past what a real one holds, with limits small enough that the test
+// need not send megabytes or wait minutes.
+std::vector<SFaultCase> OversizedCases()
+{
+    common::SResponseLimits small;
+    small.maxBodyBytes = 64 * 1024;
+    SFaultCase huge = TransferFailure("BodyPastTheCap", K::GetMessages, ESetup::Fault,
+                                      "mode=padded-body&bytes=200000",
+                                      "The response passed the limit of 65536 bytes", 1);
+    huge.limits = small;
+    common::SResponseLimits brief;
+    brief.exchangeDeadline = std::chrono::seconds(1);
+    SFaultCase trickled =
+        TransferFailure("TrickledPastTheDeadline", K::GetMessages, ESetup::Fault,
+                        "mode=slow-body&chunk=32&interval-ms=100", "Timeout was reached", 1);
+    trickled.limits = brief;
+    common::SResponseLimits few;
+    few.maxHeadlines = 10;
+    few.maxTextBytes = 50;
+    SFaultCase many = Answer("HeadlinesPastTheCap", K::GetMessages,
+                             "mode=many-headlines&count=30&text-bytes=80", 0);
+    many.limits = few;
+    many.headlinesSaved = true;
+    // The catalogue's three headlines come first.
+    many.lastKept = 7;
+    many.log = {"Warning <vesk::common::CHeadlinesReader::ParseHeadlines()>: The response holds "
+                "more than 10 headlines: 23 more dropped\n",
+                " headline values longer than 50 bytes were cut to that length\n"};
+    return {
+        huge,
+        trickled,
+        Refused("NestedPastTheLimit", "mode=deep-nesting&depth=300",
+                "The response passes the limit of 256 levels of nested elements at byte "),
+        Refused("AttributesPastTheLimit", "mode=many-attributes&count=300",
+                "The response passes the limit of 256 attributes on one element at byte "),
+        many,
+    };
 }
 
 std::vector<SFaultCase> Cases()
@@ -150,6 +205,8 @@ std::vector<SFaultCase> Cases()
     malformed.errorLines = 3;
     malformed.seen = 1;
     cases.push_back(malformed);
+    for (const SFaultCase& c : OversizedCases())
+        cases.push_back(c);
 
     for (const K::EKind kind : K::All())
     {
@@ -193,6 +250,8 @@ protected:
             Serve(trust.LocalhostOnly());
             break;
         }
+        if (c.limits)
+            common::CResponseLimits::SetForTesting(*c.limits);
         if (c.stallTimeoutSeconds != 0)
             win::CVeskHttpFile::SetTimeoutsForTesting(win::CVeskHttpFile::kDefaultConnectTimeoutMs,
                                                       c.stallTimeoutSeconds);
@@ -209,7 +268,8 @@ protected:
         }
         catch (const common::CVeskException& e)
         {
-            EXPECT_EQ(c.outcome, EOutcome::TransportFailure) << e.what();
+            EXPECT_TRUE(c.outcome == EOutcome::TransportFailure || c.outcome == EOutcome::Refused)
+                << e.what();
             return e.what();
         }
         catch (const xercesc::SAXParseException& e)
@@ -246,6 +306,13 @@ TEST_P(ServiceFault, GivesItsCodeOrExceptionAndLogLines)
         EXPECT_THAT(log, HasSubstr(kOpen + thrown + "\n"));
         EXPECT_THAT(log, Not(HasSubstr("CRequestMessageBase")));
     }
+    if (c.outcome == EOutcome::Refused)
+    {
+        EXPECT_THAT(thrown, StartsWith(c.message));
+        EXPECT_THAT(log,
+                    HasSubstr("Error <vesk::common::CRequestMessageBase::RetrieveMessages()>: " +
+                              thrown + "\n"));
+    }
     if (c.outcome == EOutcome::ParseFailure)
     {
         EXPECT_THAT(log, ContainsRegex("Fatal error at file: .*/systray-[A-Za-z0-9]{6}\\.xml, "
@@ -269,6 +336,15 @@ TEST_P(ServiceFault, GivesItsCodeOrExceptionAndLogLines)
     EXPECT_EQ(std::filesystem::exists(CConfiguration::Instance().GetHeadlinesFilename()),
               c.headlinesSaved);
     EXPECT_EQ(exchange.Page(), "");
+    if (c.lastKept)
+    {
+        common::CHeadlines saved;
+        saved.Load();
+        EXPECT_TRUE(saved.Contains("bulk-" + std::to_string(*c.lastKept)));
+        EXPECT_FALSE(saved.Contains("bulk-" + std::to_string(*c.lastKept + 1)));
+        for (const auto& headline : saved)
+            EXPECT_LE(headline->GetActivationText().size(), c.limits->maxTextBytes);
+    }
     if (c.seen)
     {
         EXPECT_EQ(RequestLog().size(), *c.seen);

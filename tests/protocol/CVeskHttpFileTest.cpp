@@ -10,6 +10,7 @@
 #include "support/CTestEnvironment.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -114,22 +115,37 @@ INSTANTIATE_TEST_SUITE_P(
                                "m_pFile->QueryInfo(HTTP_QUERY_STATUS_TEXT) failed"}),
     StepName);
 
-TEST(HttpFile, MissingCABundleFailsTheRequest)
+// The error names the bundle and says what is wrong with it.
+TEST(HttpFile, AnUnusableCABundleFailsTheRequestAndIsNamed)
 {
     CTestHttpsServer server(CTestTrust::Instance().Trusted());
     server.Start();
-    CVeskHttpFile file;
-    file.SetCABundle(CTestEnvironment::Root() + "/no-such-bundle.pem");
-    CCountingSink sink;
-    try
+    const std::string folder = CTestEnvironment::Root() + "/bundles";
+    std::filesystem::create_directories(folder + "/a-folder.pem");
+    CTestEnvironment::WriteFile(folder + "/no-certificate.pem", "not a certificate\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {folder + "/no-such-bundle.pem", "No such file or directory"},
+        {folder + "/a-folder.pem", "Is a directory"},
+        {folder + "/no-certificate.pem", "no certificate"},
+    };
+    for (const auto& [bundle, reason] : cases)
     {
-        file.Open("Vesk", server.HostAndPort(), "ok", "", "", "", false, false, true, nullptr,
-                  sink);
-        ADD_FAILURE() << "Open did not throw";
-    }
-    catch (const vesk::common::CVeskException& e)
-    {
-        EXPECT_THAT(e.what(), testing::StartsWith("Problem with the SSL CA cert"));
+        CVeskHttpFile file;
+        file.SetCABundle(bundle);
+        CCountingSink sink;
+        try
+        {
+            file.Open("Vesk", server.HostAndPort(), "ok", "", "", "", false, false, true, nullptr,
+                      sink);
+            ADD_FAILURE() << "Open did not throw for " << bundle;
+        }
+        catch (const vesk::common::CVeskException& e)
+        {
+            EXPECT_THAT(e.what(), testing::StartsWith("Problem with the SSL CA cert"));
+            EXPECT_THAT(e.what(),
+                        testing::HasSubstr("CA bundle \"" + bundle + "\" cannot be used: "));
+            EXPECT_THAT(e.what(), testing::ContainsRegex(reason)) << e.what();
+        }
     }
     EXPECT_EQ(server.RequestCount(), 0u);
 }

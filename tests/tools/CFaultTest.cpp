@@ -138,6 +138,42 @@ TEST_F(FaultTest, BrokenDocumentsAndAnEmptyBody)
     EXPECT_EQ("getMessagesResponse", CXmlProbe::Root(normal->body));
 }
 
+TEST_F(FaultTest, OversizedDocumentsStayWellFormedAnswers)
+{
+    const Enrolment who = Enroll();
+    const std::size_t normal = Messages(who)->body.size();
+
+    Inject("mode=padded-body&bytes=5000&times=1");
+    const httplib::Result padded = Messages(who);
+    EXPECT_EQ(normal + 5000, padded->body.size());
+    EXPECT_TRUE(CXmlProbe::IsWellFormed(padded->body));
+
+    Inject("mode=deep-nesting&depth=300&times=1");
+    const httplib::Result deep = Messages(who);
+    EXPECT_TRUE(CXmlProbe::IsWellFormed(deep->body));
+    std::string nested;
+    for (int i = 0; i < 300; ++i)
+        nested += "<n>";
+    EXPECT_THAT(deep->body, HasSubstr(nested + "</n>"));
+    EXPECT_THAT(deep->body, ::testing::Not(HasSubstr(nested + "<n>")));
+
+    Inject("mode=many-attributes&count=500&times=1");
+    const httplib::Result wide = Messages(who);
+    EXPECT_TRUE(CXmlProbe::IsWellFormed(wide->body));
+    EXPECT_THAT(wide->body, HasSubstr(" a1=\"\" a2=\"\""));
+    EXPECT_THAT(wide->body, HasSubstr(" a500=\"\"/>"));
+    EXPECT_THAT(wide->body, ::testing::Not(HasSubstr(" a501=")));
+
+    Inject("mode=many-headlines&count=40&text-bytes=10&times=1");
+    const httplib::Result many = Messages(who);
+    EXPECT_TRUE(CXmlProbe::IsWellFormed(many->body));
+    EXPECT_TRUE(CXmlProbe::Element(many->body, "headline id=\"bulk-40\""));
+    EXPECT_FALSE(CXmlProbe::Element(many->body, "headline id=\"bulk-41\""));
+    EXPECT_EQ("xxxxxxxxxx",
+              CXmlProbe::Value(*CXmlProbe::Element(many->body, "headline id=\"bulk-7\""),
+                               "activationText"));
+}
+
 TEST_F(FaultTest, TruncatedBodyEndsShortOfItsContentLength)
 {
     Inject("mode=truncated-body&bytes=100");
@@ -225,7 +261,9 @@ TEST_F(FaultTest, FaultSettingsThatCannotBeUsedAreRefused)
     for (const char* spec :
          {"", "mode=flood", "mode=http-status&code=99", "mode=http-status&code=abc",
           "mode=redirect&code=200", "mode=stalled-body&seconds=-1", "mode=maintenance&colour=red",
-          "mode=wrong-root&root=a%20b", "mode=slow-body&chunk=0", "mode=empty-body&times=0"})
+          "mode=wrong-root&root=a%20b", "mode=slow-body&chunk=0", "mode=empty-body&times=0",
+          "mode=deep-nesting&depth=0", "mode=many-headlines&text-bytes=0",
+          "mode=padded-body&bytes=-1"})
     {
         SCOPED_TRACE(spec);
         EXPECT_THROW(service::CFault::Parse(std::string_view(spec)), std::invalid_argument);

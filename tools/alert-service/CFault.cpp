@@ -9,7 +9,7 @@ namespace vesk::service
 {
 namespace
 {
-constexpr std::array<std::pair<EFaultMode, std::string_view>, 10> kModes = {{
+constexpr std::array<std::pair<EFaultMode, std::string_view>, 14> kModes = {{
     {EFaultMode::Maintenance, "maintenance"},
     {EFaultMode::StatusValue, "status-value"},
     {EFaultMode::HttpStatus, "http-status"},
@@ -20,11 +20,15 @@ constexpr std::array<std::pair<EFaultMode, std::string_view>, 10> kModes = {{
     {EFaultMode::MalformedXml, "malformed-xml"},
     {EFaultMode::WrongRoot, "wrong-root"},
     {EFaultMode::EmptyBody, "empty-body"},
+    {EFaultMode::PaddedBody, "padded-body"},
+    {EFaultMode::DeepNesting, "deep-nesting"},
+    {EFaultMode::ManyAttributes, "many-attributes"},
+    {EFaultMode::ManyHeadlines, "many-headlines"},
 }};
 
-const std::set<std::string, std::less<>> kKeys = {"mode",     "action", "times", "code",
-                                                  "location", "value",  "chunk", "interval-ms",
-                                                  "seconds",  "ms",     "bytes", "root"};
+const std::set<std::string, std::less<>> kKeys = {
+    "mode",    "action", "times", "code", "location", "value", "chunk",     "interval-ms",
+    "seconds", "ms",     "bytes", "root", "depth",    "count", "text-bytes"};
 
 long long Number(const CFormData& spec, std::string_view key, long long low, long long high)
 {
@@ -57,6 +61,25 @@ void ReadRedirect(const CFormData& spec, CFault& fault)
     fault.location = spec.Get("location");
 }
 
+// The setting that sizes a fault that makes a body too big to be real.
+const char* BulkKey(EFaultMode mode)
+{
+    if (mode == EFaultMode::PaddedBody)
+        return "bytes";
+    return mode == EFaultMode::DeepNesting ? "depth" : "count";
+}
+
+void ReadBulkSettings(const CFormData& spec, CFault& fault)
+{
+    constexpr long long kMany = 10'000'000;
+    const char* key = BulkKey(fault.mode);
+    if (spec.Has(key))
+        fault.count =
+            Number(spec, key, 1, fault.mode == EFaultMode::PaddedBody ? 1LL << 30 : kMany);
+    if (fault.mode == EFaultMode::ManyHeadlines && spec.Has("text-bytes"))
+        fault.textBytes = Number(spec, "text-bytes", 1, 1 << 24);
+}
+
 void ReadModeSettings(const CFormData& spec, CFault& fault)
 {
     switch (fault.mode)
@@ -85,6 +108,12 @@ void ReadModeSettings(const CFormData& spec, CFault& fault)
     case EFaultMode::TruncatedBody:
         if (spec.Has("bytes"))
             fault.bytes = Number(spec, "bytes", 0, 1LL << 30);
+        break;
+    case EFaultMode::PaddedBody:
+    case EFaultMode::DeepNesting:
+    case EFaultMode::ManyAttributes:
+    case EFaultMode::ManyHeadlines:
+        ReadBulkSettings(spec, fault);
         break;
     case EFaultMode::WrongRoot:
         if (spec.Has("root"))
@@ -170,6 +199,15 @@ std::string CFault::Describe() const
         break;
     case EFaultMode::WrongRoot:
         spec.Add("root", root);
+        break;
+    case EFaultMode::PaddedBody:
+    case EFaultMode::DeepNesting:
+    case EFaultMode::ManyAttributes:
+        spec.Add(BulkKey(mode), std::to_string(count));
+        break;
+    case EFaultMode::ManyHeadlines:
+        spec.Add("count", std::to_string(count));
+        spec.Add("text-bytes", std::to_string(textBytes));
         break;
     default:
         break;

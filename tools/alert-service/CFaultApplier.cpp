@@ -18,6 +18,54 @@ size_t RootNameStart(std::string_view xml)
     }
     return std::string_view::npos;
 }
+
+std::string Nesting(long long depth)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(depth) * 7);
+    for (long long i = 0; i < depth; ++i)
+        out += "<n>";
+    for (long long i = 0; i < depth; ++i)
+        out += "</n>";
+    return out;
+}
+
+std::string Attributes(long long count)
+{
+    std::string out = "<wide";
+    for (long long i = 1; i <= count; ++i)
+        out += " a" + std::to_string(i) + "=\"\"";
+    return out + "/>";
+}
+
+// Headlines "bulk-1" to "bulk-<count>", active from now for a day.
+std::string Headlines(long long count, long long textBytes)
+{
+    const std::string text(static_cast<size_t>(textBytes), 'x');
+    std::string out;
+    for (long long i = 1; i <= count; ++i)
+    {
+        const std::string id = "bulk-" + std::to_string(i);
+        out += "<headline id=\"" + id +
+               "\"><type>info</type><priority>3</priority><activationNewDelta>0"
+               "</activationNewDelta><activationOldDelta>0</activationOldDelta><expirationDelta>"
+               "86400</expirationDelta><deactivationDelta>86400</deactivationDelta>"
+               "<activationText>" +
+               text + "</activationText><activationUrl>https://127.0.0.1/" + id +
+               "</activationUrl></headline>\n";
+    }
+    return out;
+}
+
+// The answer with generated headlines added to its headlines element, or to
+// a new one when it has none.
+std::string AddHeadlines(std::string_view xml, const std::string& headlines)
+{
+    const size_t end = xml.rfind("</headlines>");
+    if (end == std::string_view::npos)
+        return CFaultApplier::InsertBeforeRootEnd(xml, "<headlines>" + headlines + "</headlines>");
+    return std::string(xml.substr(0, end)) + headlines + std::string(xml.substr(end));
+}
 } // namespace
 
 std::optional<CServiceResponse> CFaultApplier::Preempt(const CFault& fault,
@@ -75,6 +123,28 @@ void CFaultApplier::Spoil(const CFault& fault, CServiceResponse& response)
         response.body = RenameRoot(response.body, fault.root);
         break;
     default:
+        Grow(fault, response);
+        break;
+    }
+}
+
+void CFaultApplier::Grow(const CFault& fault, CServiceResponse& response)
+{
+    switch (fault.mode)
+    {
+    case EFaultMode::PaddedBody:
+        response.body = InsertBeforeRootEnd(response.body, std::string(fault.count, ' '));
+        break;
+    case EFaultMode::DeepNesting:
+        response.body = InsertBeforeRootEnd(response.body, Nesting(fault.count));
+        break;
+    case EFaultMode::ManyAttributes:
+        response.body = InsertBeforeRootEnd(response.body, Attributes(fault.count));
+        break;
+    case EFaultMode::ManyHeadlines:
+        response.body = AddHeadlines(response.body, Headlines(fault.count, fault.textBytes));
+        break;
+    default:
         break;
     }
 }
@@ -85,6 +155,17 @@ std::string CFaultApplier::DropRootEndTag(std::string_view xml)
     if (last == std::string_view::npos)
         return std::string(xml.substr(0, xml.size() / 2));
     return std::string(xml.substr(0, last));
+}
+
+std::string CFaultApplier::InsertBeforeRootEnd(std::string_view xml, std::string_view content)
+{
+    const size_t last = xml.rfind("</");
+    if (last == std::string_view::npos)
+        return std::string(xml) + std::string(content);
+    std::string out;
+    out.reserve(xml.size() + content.size());
+    out.append(xml.substr(0, last)).append(content).append(xml.substr(last));
+    return out;
 }
 
 std::string CFaultApplier::RenameRoot(std::string_view xml, std::string_view root)

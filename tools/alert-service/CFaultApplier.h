@@ -20,8 +20,13 @@ public:
     // Spoils a prepared answer (slow, stalled, truncated, malformed, wrong
     // root); other faults leave it as it is.
     static void Spoil(const CFault& fault, CServiceResponse& response);
+    // Grows a prepared answer past what a real one holds (padding, nesting,
+    // attributes, headlines).
+    static void Grow(const CFault& fault, CServiceResponse& response);
 
     static std::string DropRootEndTag(std::string_view xml);
+    // The document with content placed just before the root's end tag.
+    static std::string InsertBeforeRootEnd(std::string_view xml, std::string_view content);
     static std::string RenameRoot(std::string_view xml, std::string_view root);
 };
 

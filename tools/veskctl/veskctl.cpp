@@ -1,6 +1,10 @@
 // veskctl: unregisters the installation of the current user or presets its
-// proxy through the engine library's exported plain functions.
+// proxy. The proxy goes through the engine library's exported plain
+// function; unregister runs the same exchange and removal as the exported
+// UnRegister through the library's classes, so that it can tell whether the
+// service confirmed.
 
+#include "CCheckedUnregister.h"
 #include "config/CConfiguration.h"
 #include "config/CPlatformPaths.h"
 #include "engine/ExportedFunctions.h"
@@ -18,6 +22,7 @@ constexpr int kOk = 0;
 constexpr int kServiceRefused = 1;
 constexpr int kUsage = 2;
 constexpr int kNotDone = 3;
+constexpr int kServiceUnreachable = 4;
 
 constexpr const char* kUsageText =
     "Usage:\n"
@@ -33,10 +38,13 @@ constexpr const char* kUsageText =
     "      switched on here, not off.\n"
     "  veskctl --help\n"
     "\n"
-    "Exit status: 0 done; 1 the service answered unregister with an error code\n"
-    "(the local data is deleted all the same); 2 wrong arguments; 3 not done: the\n"
-    "local data could not be deleted completely, or the proxy settings could not\n"
-    "be stored (for example without a usable Vesk.ini in the program folder).\n";
+    "Exit status: 0 done (unregister: the service confirmed); 1 the service\n"
+    "answered unregister but did not confirm (the local data is deleted all the\n"
+    "same); 2 wrong arguments; 3 not done: the local data could not be deleted\n"
+    "completely, or the proxy settings could not be stored (for example without a\n"
+    "usable Vesk.ini in the program folder); 4 unregister had no readable answer\n"
+    "from the service (not reached, or a broken answer): only the local data was\n"
+    "deleted.\n";
 
 int Usage(const std::string& problem)
 {
@@ -51,9 +59,50 @@ std::string MakerFolder()
     return base.empty() ? std::string() : base + "/Larkmoor Zerazori";
 }
 
+// Says what the service made of the request; returns the exit code.
+int ReportService(vesk::tools::CCheckedUnregister::EOutcome outcome, int code,
+                  const std::string& failure)
+{
+    using vesk::tools::CCheckedUnregister;
+    switch (outcome)
+    {
+    case CCheckedUnregister::Confirmed:
+        std::cout << "The alert service confirmed the unregistration.\n";
+        return kOk;
+    case CCheckedUnregister::NotConfirmed:
+        std::cerr << "veskctl: the alert service did not confirm the unregistration: ";
+        if (code != 0)
+            std::cerr << "it answered with code " << code << ".\n";
+        else
+            std::cerr << "its answer held no status.\n";
+        return kServiceRefused;
+    case CCheckedUnregister::NoAnswer:
+        break;
+    }
+    std::cerr << "veskctl: the alert service could not be reached or gave no readable answer ("
+              << failure << "); it may still count this installation as registered.\n";
+    return kServiceUnreachable;
+}
+
 int RunUnregister()
 {
-    const int code = UnRegister();
+    using vesk::tools::CCheckedUnregister;
+    CCheckedUnregister::EOutcome outcome = CCheckedUnregister::NoAnswer;
+    int code = 0;
+    std::string failure;
+    try
+    {
+        CCheckedUnregister unregister;
+        outcome = unregister.Run();
+        code = unregister.GetCode();
+        failure = unregister.GetFailure();
+    }
+    catch (const std::exception& e)
+    {
+        // The request could not even be made (no configuration).
+        failure = e.what();
+    }
+    const int result = ReportService(outcome, code, failure);
     const std::string folder = MakerFolder();
     std::error_code error;
     if (!folder.empty() && std::filesystem::exists(std::filesystem::symlink_status(folder, error)))
@@ -61,27 +110,26 @@ int RunUnregister()
         std::cerr << "veskctl: the local data could not be deleted completely: " << folder << "\n";
         return kNotDone;
     }
-    if (code != 0)
-    {
-        std::cerr << "veskctl: the service answered the unregister request with code " << code
-                  << "; the local data was deleted.\n";
-        return kServiceRefused;
-    }
-    // A service that cannot be reached also gives 0: the engine reports
-    // nothing more, and the log went with the data.
-    std::cout << "Unregister request sent and the local data deleted.\n";
-    return kOk;
+    if (result == kServiceUnreachable)
+        std::cerr << "veskctl: only the local data was deleted.\n";
+    else
+        std::cout << "The local data was deleted.\n";
+    return result;
 }
 
-// Reads the settings back as the next start of the program will.
-bool ProxyIsStored(const std::string& address)
+// Reads the settings back as the next start of the program will and compares
+// them with what this process was asked to store (as the setters keep it).
+bool ProxyIsStored()
 {
     try
     {
-        const auto configuration = vesk::common::CConfiguration::CreateDetached();
-        const std::string stored = configuration->GetProxyAddress();
-        return configuration->GetUseProxy() && !stored.empty() &&
-               address.find(stored) != std::string::npos;
+        const auto& asked = vesk::common::CConfiguration::Instance();
+        const auto stored = vesk::common::CConfiguration::CreateDetached();
+        return stored->GetUseProxy() == asked.GetUseProxy() &&
+               stored->GetProxyAddress() == asked.GetProxyAddress() &&
+               stored->GetProxyPort() == asked.GetProxyPort() &&
+               stored->GetProxyUserID() == asked.GetProxyUserID() &&
+               stored->GetProxyPassword() == asked.GetProxyPassword();
     }
     catch (const std::exception&)
     {
@@ -101,9 +149,11 @@ int RunSetProxy(const std::vector<std::string>& args)
     std::string password = args[4];
     if (password == "-" && !std::getline(std::cin, password))
         return Usage("no password on standard input; nothing was changed");
-    SaveProxySettings(args[0].c_str(), args[1].c_str(), args[2].c_str(), args[3].c_str(),
-                      password.c_str());
-    if (!ProxyIsStored(args[1]))
+    // A failed save is never taken for success, also when the file happens
+    // to hold the same values already.
+    const bool saved = vesk::common::StoreProxySettings(
+        args[0].c_str(), args[1].c_str(), args[2].c_str(), args[3].c_str(), password.c_str());
+    if (!saved || !ProxyIsStored())
     {
         std::cerr << "veskctl: the proxy settings could not be stored (see the log).\n";
         return kNotDone;

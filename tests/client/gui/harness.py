@@ -96,15 +96,19 @@ class Desktop:
             self.start_tray()
 
     def _start(self, argv, **kw):
-        proc = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+        proc = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=kw.pop("stderr", subprocess.DEVNULL), **kw)
         self.procs.append(proc)
         return proc
 
     def start_tray(self):
         self.tray = self._start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
                                  "--width", "120", "--height", "28", "--transparent", "false",
-                                 "--tint", "0x404040", "--SetDockType", "true"])
-        wait_for(lambda: self.window_ids("--class", "trayer"), what="trayer")
+                                 "--tint", "0x404040", "--SetDockType", "true"],
+                                stderr=open(os.path.join(self.root, "trayer.log"), "w"))
+        wait_for(lambda: self.window_ids("--class", "trayer") or self.tray.poll() is not None, what="trayer")
+        if self.tray.poll() is not None:
+            with open(os.path.join(self.root, "trayer.log")) as f:
+                raise AssertionError("trayer ended with %s: %s" % (self.tray.returncode, f.read()))
 
     def start_notifications(self):
         rc = os.path.join(self.root, "dunstrc")

@@ -3,13 +3,20 @@
 #include "CAboutWindow.h"
 #include "CProxySettingsDlg.h"
 #include "config/CConfiguration.h"
+#include "diagnostics/CFileSystem.h"
 #include "support/CTestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 namespace vesk::test
 {
@@ -95,6 +102,41 @@ TEST_F(ProxySettingsTest, CancelStoresNothing)
     QTest::mouseClick(Child<QPushButton>(dialog, "cancel"), Qt::LeftButton);
     EXPECT_FALSE(CConfiguration::Instance().GetUseProxy());
     EXPECT_EQ(CConfiguration::Instance().GetProxyPort(), "");
+}
+
+TEST_F(ProxySettingsTest, AFailedSaveIsToldToTheUser)
+{
+    vesk::common::CFileSystem::SetFaultHook(
+        [](vesk::common::CFileSystem::Operation operation, const char* path)
+        {
+            const bool settings = std::string(path).find("Vesk.dat") != std::string::npos;
+            return settings && operation == vesk::common::CFileSystem::Operation::Rename ? ENOSPC
+                                                                                         : 0;
+        });
+    QString told;
+    // The warning is modal: read and close it once it shows.
+    std::function<void()> closeWarning = [&]
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        {
+            told = box->text();
+            box->accept();
+            return;
+        }
+        QTimer::singleShot(20, closeWarning);
+    };
+    QTimer::singleShot(20, closeWarning);
+    {
+        CProxySettingsDlg dialog;
+        QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
+        QTest::keyClicks(Child<QLineEdit>(dialog, "port"), QStringLiteral("3128"));
+        QTest::mouseClick(Child<QPushButton>(dialog, "ok"), Qt::LeftButton);
+    }
+    vesk::common::CFileSystem::SetFaultHook(nullptr);
+    EXPECT_TRUE(told.contains(QStringLiteral("could not be saved"))) << told.toStdString();
+    // In effect for this run, not stored for the next one.
+    EXPECT_EQ(CConfiguration::Instance().GetProxyPort(), "3128");
+    EXPECT_EQ(CConfiguration::CreateDetached()->GetProxyPort(), "");
 }
 
 TEST(AboutWindow, ShowsTheVersionAndTheNoticeCentred)

@@ -8,11 +8,14 @@
 #include "CTaskbarNotificationMenu.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
+#include "support/CTestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -218,6 +221,23 @@ TEST(MainWindowStart, EngineFailureEndsTheProgramWithoutAWindow)
                        });
     EXPECT_FALSE(window.OnInitDialog());
     CFakeEngine::Get().SetStartThrows(false);
+}
+
+TEST(MainWindowStart, ADamagedSettingsFileIsToldOnceInTheStatusLine)
+{
+    // A proxy password that is not whole cipher blocks, before the
+    // configuration is first read.
+    const std::string data = CTestEnvironment::DataPath();
+    std::filesystem::create_directories(data);
+    CTestEnvironment::WriteFile(data + "/Vesk.dat", "[Settings]\nProxy Password=ABC\n");
+    CClientTestApp::Ensure();
+    CMainWindow window;
+    ASSERT_TRUE(window.OnInitDialog());
+    auto* bar = window.findChild<QStatusBar*>(QStringLiteral("statusBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->currentMessage().contains(QStringLiteral("settings")))
+        << bar->currentMessage().toStdString();
+    EXPECT_EQ(vesk::common::CConfiguration::Instance().TakeSettingsNotice(), "");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "alert-service/CAdminClient.h"
 #include "config/CConfiguration.h"
 #include "protocol/CInstallConfirmRequestMessage.h"
+#include "protocol/CResponseLimits.h"
 #include "protocol/CTransferCancellation.h"
 #include "protocol/support/CClientExchange.h"
 #include "protocol/support/CTestLog.h"
@@ -42,6 +43,7 @@ void PointClientAt(int port)
 void ResetTransport()
 {
     common::CTransferCancellation::Reset();
+    common::CResponseLimits::ResetForTesting();
     win::CVeskHttpFile::SetTimeoutsForTesting(win::CVeskHttpFile::kDefaultConnectTimeoutMs,
                                               win::CVeskHttpFile::kDefaultStallTimeoutSeconds);
 }

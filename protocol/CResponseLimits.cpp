@@ -1,0 +1,43 @@
+#include "protocol/CResponseLimits.h"
+
+#include "config/CConfiguration.h"
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+
+namespace vesk::common
+{
+namespace
+{
+std::mutex g_lock;
+std::optional<SResponseLimits> g_testLimits;
+} // namespace
+
+SResponseLimits CResponseLimits::Get()
+{
+    {
+        const std::lock_guard<std::mutex> guard(g_lock);
+        if (g_testLimits)
+            return *g_testLimits;
+    }
+    SResponseLimits limits;
+    const std::uint64_t configured = CConfiguration::Instance().GetMaxResponseSize();
+    if (configured != 0)
+        limits.maxBodyBytes = std::max(configured, SResponseLimits::kLeastMaxBodyBytes);
+    return limits;
+}
+
+void CResponseLimits::SetForTesting(const SResponseLimits& limits)
+{
+    const std::lock_guard<std::mutex> guard(g_lock);
+    g_testLimits = limits;
+}
+
+void CResponseLimits::ResetForTesting()
+{
+    const std::lock_guard<std::mutex> guard(g_lock);
+    g_testLimits.reset();
+}
+
+} // namespace vesk::common
