@@ -1,5 +1,7 @@
 #include "headlines/CTimeZoneSnapshot.h"
 
+#include <mutex>
+
 namespace vesk::common
 {
 namespace
@@ -12,6 +14,9 @@ constexpr std::int64_t kProbeStep = 6 * 3600;
 constexpr std::int64_t kMaxYear = 1000000;
 
 thread_local CTimeZoneSnapshot* t_current = nullptr;
+// Every reading of the zone by this library (tzset() here, mktime() in
+// MakeTime) happens under this lock.
+std::mutex g_zoneLock;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 {
@@ -62,8 +67,17 @@ bool PlainOffsetAt(std::int64_t t, long& offset)
 
 CTimeZoneSnapshot::CTimeZoneSnapshot() : m_outer(t_current)
 {
-    ::tzset();
+    {
+        const std::lock_guard<std::mutex> guard(g_zoneLock);
+        ::tzset();
+    }
     t_current = this;
+}
+
+std::time_t CTimeZoneSnapshot::MakeTime(std::tm& local)
+{
+    const std::lock_guard<std::mutex> guard(g_zoneLock);
+    return std::mktime(&local);
 }
 
 CTimeZoneSnapshot::~CTimeZoneSnapshot()

@@ -26,6 +26,10 @@ public:
 
     // The innermost snapshot of this thread, or null.
     static CTimeZoneSnapshot* Current();
+    // mktime(), serialised with the readings of the zone: the C library
+    // guards its zone state with a lock of its own, which the thread
+    // checker cannot see.
+    static std::time_t MakeTime(std::tm& local);
 
     // Seconds since the epoch of a local date and time (month 1-12; a day past
     // the month's end runs into the next). False when this snapshot cannot

@@ -213,7 +213,7 @@ bool CVeskTime::Parse(const std::string& text)
     // mktime() may return -1 for a valid time (one second before the epoch
     // in UTC); it leaves tm_wday alone only when it fails.
     local.tm_wday = -1;
-    const std::time_t converted = std::mktime(&local);
+    const std::time_t converted = CTimeZoneSnapshot::MakeTime(local);
     if (converted == static_cast<std::time_t>(-1) && local.tm_wday == -1)
         return false;
     Seconds = static_cast<std::int64_t>(converted);
