@@ -4,7 +4,7 @@
 #include "CDialogUnits.h"
 #include "CText.h"
 #include "CWindowBase.h"
-#include "config/CConfiguration.h"
+#include "VeskUserVersion.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -29,9 +29,9 @@ CAboutWindow::CAboutWindow(QWidget* parent)
     const QSize size = CDialogUnits::ToPixels(QSize(184, 78));
     setFixedSize(size);
     m_version->setObjectName(QStringLiteral("versionLine"));
-    m_version->setText(
-        QStringLiteral("Version: ") +
-        QString::fromStdString(vesk::common::CConfiguration::Instance().GetVersion()));
+    // The release number as the package and "vesk --version" show it; the
+    // engine sends the same numbers padded ("1.05.005") to the service.
+    m_version->setText(QStringLiteral("Version: ") + QStringLiteral(VESK_USER_VERSION));
     m_version->setAlignment(Qt::AlignCenter);
     m_version->setGeometry(CDialogUnits::ToPixels(QRect(7, 10, 170, 10)));
     m_notice->setObjectName(QStringLiteral("noticeLine"));

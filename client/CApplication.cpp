@@ -1,8 +1,11 @@
 #include "CApplication.h"
 
+#include "CAccessibility.h"
 #include "CClientStrings.h"
+#include "CCommandLine.h"
 #include "CMainWindow.h"
 #include "CSingleInstanceGuard.h"
+#include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 
 #include <QFile>
@@ -26,13 +29,41 @@ void OnSignal(int)
 }
 } // namespace
 
-CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
+int CApplication::Run(int& argc, char** argv, vesk::common::EngineAccessor engine)
+{
+    // The options first: help, version and a wrong option need no display.
+    CCommandLine commandLine;
+    switch (commandLine.Parse(argc, argv))
+    {
+    case CCommandLine::Done:
+        return 0;
+    case CCommandLine::UsageError:
+        return 2;
+    case CCommandLine::Run:
+        break;
+    }
+    // No Qt::AA_ShareOpenGLContexts here: the browser module sets up the
+    // shared OpenGL context when the window is first shown (CBrowserModule).
+    CApplication application(argc, argv, engine);
+    application.SetStartHidden(commandLine.StartHidden());
+    if (!application.InitInstance())
+        return 0;
+    const int rc = application.exec();
+    application.ExitInstance();
+    return rc;
+}
+
+CApplication::CApplication(int& argc, char** argv, vesk::common::EngineAccessor engine)
+    : QApplication(argc, argv), m_engine(engine)
 {
     setApplicationName(QStringLiteral("Vesk"));
-    setApplicationDisplayName(QStringLiteral("VESK!"));
+    setApplicationVersion(QStringLiteral(VESK_USER_VERSION));
+    // No application display name: the window system would append it to
+    // every title, and the main window's title already starts with it.
     setOrganizationName(QStringLiteral("Larkmoor Zerazori"));
     setDesktopFileName(QStringLiteral("vesk"));
     setQuitOnLastWindowClosed(false);
+    CAccessibility::Install();
 }
 
 CApplication::~CApplication() = default;
@@ -50,8 +81,8 @@ bool CApplication::InitInstance()
         return false;
     }
     RemoveLeftOverUpdater();
-    m_mainWindow = std::make_unique<CMainWindow>();
-    m_mainWindow->SetStartHidden(arguments().contains(QStringLiteral("--hidden")));
+    m_mainWindow = std::make_unique<CMainWindow>(m_engine);
+    m_mainWindow->SetStartHidden(m_startHidden);
     connect(m_instanceGuard.get(), &CSingleInstanceGuard::ActivationRequested, m_mainWindow.get(),
             &CMainWindow::ActivateFromOtherInstance);
     connect(this, &QGuiApplication::commitDataRequest, this, &CApplication::OnSessionEnd);

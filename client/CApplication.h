@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/IEngine.h"
+
 #include <QApplication>
 
 #include <memory>
@@ -18,7 +20,10 @@ class CApplication : public QApplication
 {
     Q_OBJECT
 public:
-    CApplication(int& argc, char** argv);
+    // The program's main with the engine it drives.
+    static int Run(int& argc, char** argv, vesk::common::EngineAccessor engine);
+
+    CApplication(int& argc, char** argv, vesk::common::EngineAccessor engine);
     ~CApplication() override;
 
     // False when the program has to end at once.
@@ -26,6 +31,8 @@ public:
     int ExitInstance();
 
     CMainWindow* MainWindow() const { return m_mainWindow.get(); }
+    // The session start (--hidden): the window stays in the tray.
+    void SetStartHidden(bool hidden) { m_startHidden = hidden; }
 
 private:
     static bool LoadConfiguration();
@@ -34,9 +41,11 @@ private:
     void OnTerminationSignal();
     void OnSessionEnd();
 
+    vesk::common::EngineAccessor m_engine;
     std::unique_ptr<CSingleInstanceGuard> m_instanceGuard;
     std::unique_ptr<CMainWindow> m_mainWindow;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
+    bool m_startHidden = false;
 };
 
 } // namespace vesk::client

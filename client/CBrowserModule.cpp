@@ -43,7 +43,7 @@ bool CBrowserModule::IsLoaded()
     return Loader().isLoaded();
 }
 
-void CBrowserModule::PrepareGraphics()
+bool CBrowserModule::PrepareGraphics()
 {
     // The pages are small and still: the scene graph's software renderer
     // draws them with less memory than OpenGL does through the driver,
@@ -52,7 +52,7 @@ void CBrowserModule::PrepareGraphics()
         qputenv("QT_QUICK_BACKEND", "software");
     // The web engine still expects the shared context, with any backend.
     if (QOpenGLContext::globalShareContext() != nullptr)
-        return;
+        return true;
     // Owned by the application, which deletes it after the views are gone
     // and before the platform's windowing is shut down.
     auto* context = new QOpenGLContext(qApp);
@@ -62,8 +62,8 @@ void CBrowserModule::PrepareGraphics()
         delete context;
         vesk::common::CVeskLogger log("CBrowserModule::PrepareGraphics",
                                       vesk::common::SeverityWarning);
-        log.LogEvent("Could not create the shared OpenGL context");
-        return;
+        log.LogEvent("Could not create the shared OpenGL context: the headlines are not shown");
+        return false;
     }
     qt_gl_set_global_share_context(context);
     QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
@@ -75,6 +75,7 @@ void CBrowserModule::PrepareGraphics()
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qInstallMessageHandler(previous);
+    return true;
 }
 
 IHeadlineBrowserFactory* CBrowserModule::Factory()
@@ -82,7 +83,9 @@ IHeadlineBrowserFactory* CBrowserModule::Factory()
     QPluginLoader& loader = Loader();
     if (loader.fileName().isEmpty())
     {
-        PrepareGraphics();
+        static const bool graphics = PrepareGraphics();
+        if (!graphics)
+            return nullptr;
         loader.setFileName(FileName());
     }
     auto* factory = qobject_cast<IHeadlineBrowserFactory*>(loader.instance());

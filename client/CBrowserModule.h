@@ -24,7 +24,9 @@ private:
     // Chooses how the view draws and sets up the OpenGL context that the
     // web engine shares its contexts with, which it expects to exist
     // before it is loaded.
-    static void PrepareGraphics();
+    // False when the context cannot be made (a platform without OpenGL):
+    // the web engine would crash on its first view, so it is not loaded.
+    static bool PrepareGraphics();
 };
 
 } // namespace vesk::client

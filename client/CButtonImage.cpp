@@ -1,6 +1,6 @@
 #include "CButtonImage.h"
 
-#include "CClientResources.h"
+#include "CKeyboardActivation.h"
 
 #include <QPainter>
 
@@ -14,38 +14,46 @@ CButtonImage::CButtonImage(QWidget* parent) : QAbstractButton(parent)
 
 bool CButtonImage::LoadBitmaps(int normal, int pressed, int focused, int disabled)
 {
-    m_normal = CClientResources::Bitmap(normal);
-    m_pressed = CClientResources::Bitmap(pressed);
-    m_focused = focused != 0 ? CClientResources::Bitmap(focused) : QPixmap();
-    m_disabled = disabled != 0 ? CClientResources::Bitmap(disabled) : QPixmap();
+    const bool ok = m_normal.Load(normal) && m_pressed.Load(pressed) &&
+                    (focused == 0 || m_focused.Load(focused)) &&
+                    (disabled == 0 || m_disabled.Load(disabled));
+    if (focused == 0)
+        m_focused = CBitmap();
+    if (disabled == 0)
+        m_disabled = CBitmap();
     update();
-    return !m_normal.isNull() && !m_pressed.isNull() && (focused == 0 || !m_focused.isNull()) &&
-           (disabled == 0 || !m_disabled.isNull());
+    return ok;
 }
 
-const QPixmap* CButtonImage::CurrentBitmap() const
+const CBitmap* CButtonImage::CurrentBitmap() const
 {
     if (!isEnabled())
-        return m_disabled.isNull() ? nullptr : &m_disabled;
+        return m_disabled.IsNull() ? nullptr : &m_disabled;
     if (isDown())
         return &m_pressed;
-    if (hasFocus() && !m_focused.isNull())
+    if (hasFocus() && !m_focused.IsNull())
         return &m_focused;
     return &m_normal;
 }
 
 QSize CButtonImage::sizeHint() const
 {
-    return m_normal.isNull() ? QSize(16, 16) : m_normal.size();
+    return m_normal.IsNull() ? QSize(16, 16) : m_normal.Size();
 }
 
 void CButtonImage::paintEvent(QPaintEvent*)
 {
-    const QPixmap* bitmap = CurrentBitmap();
-    if (bitmap == nullptr || bitmap->isNull())
+    const CBitmap* bitmap = CurrentBitmap();
+    if (bitmap == nullptr || bitmap->IsNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, *bitmap);
+    bitmap->Draw(painter, QRect(QPoint(0, 0), bitmap->Size()));
+}
+
+void CButtonImage::keyPressEvent(QKeyEvent* event)
+{
+    if (!CKeyboardActivation::ClickOnReturn(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace vesk::client

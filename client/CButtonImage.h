@@ -1,13 +1,15 @@
 #pragma once
 
+#include "CBitmap.h"
+
 #include <QAbstractButton>
-#include <QPixmap>
 
 namespace vesk::client
 {
 
 // A push button drawn entirely from bitmaps: normal, pressed, focused and
-// disabled (the last two optional).
+// disabled (the last two optional). The focused bitmap is its focus mark;
+// Space and Return press it.
 class CButtonImage : public QAbstractButton
 {
     Q_OBJECT
@@ -19,18 +21,19 @@ public:
     bool LoadBitmaps(int normal, int pressed, int focused = 0, int disabled = 0);
 
     // The bitmap that the button shows in its present state; null for none.
-    const QPixmap* CurrentBitmap() const;
+    const CBitmap* CurrentBitmap() const;
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QPixmap m_normal;
-    QPixmap m_pressed;
-    QPixmap m_focused;
-    QPixmap m_disabled;
+    CBitmap m_normal;
+    CBitmap m_pressed;
+    CBitmap m_focused;
+    CBitmap m_disabled;
 };
 
 } // namespace vesk::client

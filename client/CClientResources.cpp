@@ -21,17 +21,28 @@ namespace vesk::client
 {
 namespace
 {
-// The 1x file of a folder whose name starts with the prefix, or empty.
-QString FindFile(const QString& folder, const QString& prefix)
+// The 1x file (or the @2x one) of a folder whose name starts with the
+// prefix, or empty.
+QString FindFile(const QString& folder, const QString& prefix, bool doubleSize = false)
 {
     const QDir dir(folder);
+    const QLatin1String suffix(doubleSize ? "@2x.png" : ".png");
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
     {
-        if (name.startsWith(prefix) && !name.contains(QLatin1Char('@')) &&
-            name.endsWith(QLatin1String(".png")))
+        if (name.startsWith(prefix) && name.contains(QLatin1Char('@')) == doubleSize &&
+            name.endsWith(suffix))
             return dir.filePath(name);
     }
     return QString();
+}
+
+QString FindBitmap(int id, bool doubleSize)
+{
+    const QString file =
+        FindFile(QStringLiteral(":/buttons"), QStringLiteral("button-%1-").arg(id), doubleSize);
+    return file.isEmpty() ? FindFile(QStringLiteral(":/bitmaps"),
+                                     QStringLiteral("bitmap-%1-").arg(id), doubleSize)
+                          : file;
 }
 
 QIcon LoadIcon(int id)
@@ -52,9 +63,14 @@ QIcon LoadIcon(int id)
 QPixmap CClientResources::Bitmap(int id)
 {
     RegisterArtwork();
-    QString file = FindFile(QStringLiteral(":/buttons"), QStringLiteral("button-%1-").arg(id));
-    if (file.isEmpty())
-        file = FindFile(QStringLiteral(":/bitmaps"), QStringLiteral("bitmap-%1-").arg(id));
+    const QString file = FindBitmap(id, false);
+    return file.isEmpty() ? QPixmap() : QPixmap(file);
+}
+
+QPixmap CClientResources::DoubleBitmap(int id)
+{
+    RegisterArtwork();
+    const QString file = FindBitmap(id, true);
     return file.isEmpty() ? QPixmap() : QPixmap(file);
 }
 

@@ -36,8 +36,40 @@ QString CClientStrings::Get(int id)
         {32791, "Browse to Larkmoor Web"},
         {32792, "Browse to Flyer Club @ Larkmoor Web"},
         {32793, "Tell A Friend"},
+        {ProgramName, "VESK!"},
+        {ProgramDescription, "Live updates from Larkmoor Web in the notification area."},
+        {OptionHelp, "Shows this help and ends."},
+        {OptionVersion, "Shows the version and ends."},
+        {OptionHidden, "Starts in the notification area without showing the window (as at "
+                       "login)."},
+        {Autostart, "Start VESK! when I log in"},
+        {AutostartMenu, "&Start VESK! when I log in"},
+        {PreferencesMenu, "&Preferences..."},
+        {PreferencesTitle, "VESK! Preferences"},
+        {SignUpSummary, "Sign up for VESK! headlines"},
+        {SignUpBody, "Open VESK! to fill in the sign-up form."},
+        {KeepsRunningSummary, "VESK! keeps running in the notification area"},
+        {KeepsRunningBody, "Its icon opens the window again; Exit in its menu ends it."},
+        {AndMore, "%1 and %2 more"},
+        {TwoTitles, "%1, %2"},
+        {OpenAction, "Open VESK!"},
+        {AutostartFailed, "The login start could not be changed."},
     };
     const auto it = table.find(id);
+    return it == table.end() ? QString() : QString::fromUtf8(it->second);
+}
+
+QString CClientStrings::Label(int controlId)
+{
+    static const std::map<int, const char*> table = {
+        {1008, "Update Registration"}, {1009, "About"},         {1010, "Help"},
+        {1014, "Headlines"},           {1021, "VESK!"},         {1025, "Larkmoor Web"},
+        {32784, "Reserve Flight"},     {32785, "Reserve Car"},  {32786, "Reserve Hotel"},
+        {32787, "Reserve Cruise"},     {32788, "Web Check-In"}, {32789, "Flight Tracker"},
+        {32790, "Text Alerts"},        {32791, "Larkmoor Web"}, {32792, "Flyer Club"},
+        {32793, "Tell A Friend"},
+    };
+    const auto it = table.find(controlId);
     return it == table.end() ? QString() : QString::fromUtf8(it->second);
 }
 

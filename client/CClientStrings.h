@@ -6,12 +6,17 @@ namespace vesk::client
 {
 
 // The client's own fixed texts by number: window title, status texts,
-// tooltips and messages.
+// tooltips, the controls' labels and accessible names, and messages. Every
+// text the user reads or hears from the client comes from here.
 class CClientStrings
 {
 public:
     // The text with that number; the empty text for an unknown number.
     static QString Get(int id);
+    // The label of a control by its control or command id: what a screen
+    // reader calls it (its tooltip stays its description). Empty for an
+    // unknown id.
+    static QString Label(int controlId);
 
     static constexpr int Title = 120;
     static constexpr int Notice = 121;
@@ -26,6 +31,24 @@ public:
     static constexpr int NewHeadlines = 176;
     static constexpr int ErrorOccurred = 177;
     static constexpr int CommunicationError = 178;
+    // Texts of the desktop integration.
+    static constexpr int ProgramName = 200;
+    static constexpr int ProgramDescription = 201;
+    static constexpr int OptionHelp = 202;
+    static constexpr int OptionVersion = 203;
+    static constexpr int OptionHidden = 204;
+    static constexpr int Autostart = 205;
+    static constexpr int AutostartMenu = 206;
+    static constexpr int PreferencesMenu = 207;
+    static constexpr int PreferencesTitle = 208;
+    static constexpr int SignUpSummary = 209;
+    static constexpr int SignUpBody = 210;
+    static constexpr int KeepsRunningSummary = 211;
+    static constexpr int KeepsRunningBody = 212;
+    static constexpr int AndMore = 213;   // "%1 and %2 more"
+    static constexpr int TwoTitles = 214; // "%1, %2"
+    static constexpr int OpenAction = 215;
+    static constexpr int AutostartFailed = 216;
 };
 
 } // namespace vesk::client

@@ -7,6 +7,8 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
+#include <QTextDocumentFragment>
 #include <QVariantMap>
 
 namespace vesk::client
@@ -16,6 +18,21 @@ namespace
 const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 const QString Interface = QStringLiteral("org.freedesktop.Notifications");
+// How long the first notification waits for the service's capabilities.
+constexpr int CapabilitiesTimeoutMs = 1000;
+// Enough of a title to recognise it in a notification bubble.
+constexpr int TitleLength = 80;
+
+QString PlainTitle(const std::string& displayText)
+{
+    // The texts are HTML for the page: what the page shows of them.
+    QString text =
+        QTextDocumentFragment::fromHtml(QString::fromStdString(displayText)).toPlainText();
+    text = text.simplified();
+    if (text.size() > TitleLength)
+        text = text.left(TitleLength - 1).trimmed() + QChar(0x2026);
+    return text;
+}
 } // namespace
 
 CDesktopNotification::CDesktopNotification(QObject* parent) : QObject(parent) {}
@@ -32,11 +49,39 @@ void CDesktopNotification::Connect()
                 SLOT(OnActionInvoked(uint, QString)));
     bus.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this,
                 SLOT(OnNotificationClosed(uint, uint)));
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("GetCapabilities"));
+    const QDBusReply<QStringList> capabilities =
+        bus.call(call, QDBus::Block, CapabilitiesTimeoutMs);
+    // Without an answer the body is escaped all the same: an escaped text
+    // reads oddly, markup taken as such may hide or restyle it.
+    m_bodyMarkup =
+        !capabilities.isValid() || capabilities.value().contains(QStringLiteral("body-markup"));
 }
 
-void CDesktopNotification::Show(const QString& summary, const QString& body)
+QString CDesktopNotification::HeadlineBody(const std::vector<std::string>& displayTexts)
 {
-    CClientTrace::Write(QStringLiteral("notification ") + summary);
+    QStringList titles;
+    for (const std::string& text : displayTexts)
+    {
+        const QString title = PlainTitle(text);
+        if (!title.isEmpty())
+            titles << title;
+    }
+    if (titles.isEmpty())
+        return QString();
+    if (titles.size() == 1)
+        return titles.first();
+    const QString two = CClientStrings::Get(CClientStrings::TwoTitles).arg(titles[0], titles[1]);
+    if (titles.size() == 2)
+        return two;
+    return CClientStrings::Get(CClientStrings::AndMore).arg(two).arg(titles.size() - 2);
+}
+
+void CDesktopNotification::Show(const QString& summary, const QString& body, Kind kind)
+{
+    CClientTrace::Write(QStringLiteral("notification ") + summary +
+                        (body.isEmpty() ? QString() : QStringLiteral(" | ") + body));
     Connect();
     if (!m_connected)
         return;
@@ -45,10 +90,13 @@ void CDesktopNotification::Show(const QString& summary, const QString& body)
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), DesktopEntry());
     hints.insert(QStringLiteral("suppress-sound"), true);
-    hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));
-    const QStringList actions{QStringLiteral("default"), QStringLiteral("Open VESK!")};
-    call << CClientStrings::Get(CClientStrings::Title).section(QLatin1Char(' '), 0, 0) << m_lastId
-         << DesktopEntry() << summary << body << actions << hints << static_cast<int>(-1);
+    if (kind == Headlines)
+        hints.insert(QStringLiteral("category"), HeadlineCategory());
+    const QStringList actions{QStringLiteral("default"),
+                              CClientStrings::Get(CClientStrings::OpenAction)};
+    call << CClientStrings::Get(CClientStrings::ProgramName) << m_lastId << DesktopEntry()
+         << summary << (m_bodyMarkup ? body.toHtmlEscaped() : body) << actions << hints
+         << static_cast<int>(-1);
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

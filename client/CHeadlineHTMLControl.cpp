@@ -8,7 +8,6 @@
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskLogger.h"
-#include "engine/CEngine.h"
 
 #include <QMessageBox>
 #include <QNetworkProxy>
@@ -19,7 +18,6 @@
 namespace vesk::client
 {
 using vesk::common::CConfiguration;
-using vesk::common::CEngine;
 using vesk::common::CInternetRequest;
 using vesk::common::CVeskException;
 using vesk::common::CVeskLogger;
@@ -44,7 +42,8 @@ std::string FromSlot(const std::string& text, std::string::size_type from)
 }
 } // namespace
 
-CHeadlineHTMLControl::CHeadlineHTMLControl(QWidget* parent) : QWidget(parent)
+CHeadlineHTMLControl::CHeadlineHTMLControl(vesk::common::EngineAccessor engine, QWidget* parent)
+    : QWidget(parent), m_engine(engine)
 {
     m_releaseTimer.setSingleShot(true);
     m_releaseTimer.setInterval(ReleaseDelay());
@@ -186,11 +185,11 @@ bool CHeadlineHTMLControl::OnBeforeNavigate(const QString& url, bool)
     case NavConfirmInstallCommError:
         QMetaObject::invokeMethod(
             this,
-            []
+            [this]
             {
                 try
                 {
-                    CEngine::Instance().PollServer();
+                    m_engine().PollServer();
                 }
                 catch (...)
                 {
@@ -229,8 +228,8 @@ void CHeadlineHTMLControl::SubmitForm(const QString& action, const QByteArray& b
         if (resource.empty())
             return;
         const std::string postData(body.constData(), qstrnlen(body.constData(), body.size()));
-        CEngine::Instance().ConfirmInstallation(
-            resource, postData, "Content-Type: application/x-www-form-urlencoded\r\n");
+        m_engine().ConfirmInstallation(resource, postData,
+                                       "Content-Type: application/x-www-form-urlencoded\r\n");
     }
     catch (...)
     {
@@ -245,7 +244,7 @@ void CHeadlineHTMLControl::OpenHeadlineLink(const QString& url)
 {
     try
     {
-        const std::string link = CEngine::Instance().GetInternetRequestURLWithSessionID(
+        const std::string link = m_engine().GetInternetRequestURLWithSessionID(
             CInternetRequest::HEADLINE_LINK, url.toStdString());
         if (!link.empty())
         {

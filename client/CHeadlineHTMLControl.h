@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IHeadlineBrowser.h"
+#include "engine/IEngine.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -24,7 +25,8 @@ class CHeadlineHTMLControl : public QWidget, public IHeadlineBrowserHost
 {
     Q_OBJECT
 public:
-    explicit CHeadlineHTMLControl(QWidget* parent = nullptr);
+    // engine: where the page's actions go.
+    explicit CHeadlineHTMLControl(vesk::common::EngineAccessor engine, QWidget* parent = nullptr);
     ~CHeadlineHTMLControl() override;
 
     // Places the control; the ready notification follows from the event
@@ -72,6 +74,7 @@ private:
     void OpenHeadlineLink(const QString& url);
     void SubmitForm(const QString& action, const QByteArray& body);
 
+    vesk::common::EngineAccessor m_engine;
     std::unique_ptr<IHeadlineBrowser> m_browser;
     QTimer m_releaseTimer;
     std::string m_page;

@@ -1,5 +1,7 @@
 #include "CHyperLinkBase.h"
 
+#include "CKeyboardActivation.h"
+
 #include <QEnterEvent>
 
 namespace vesk::client
@@ -22,6 +24,12 @@ void CHyperLinkBase::leaveEvent(QEvent* event)
     m_hovering = false;
     setCursor(Qt::ArrowCursor);
     QAbstractButton::leaveEvent(event);
+}
+
+void CHyperLinkBase::keyPressEvent(QKeyEvent* event)
+{
+    if (!CKeyboardActivation::ClickOnReturn(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace vesk::client

@@ -6,7 +6,7 @@ namespace vesk::client
 {
 
 // Common part of the links: the hand cursor while the pointer is over the
-// link, the arrow otherwise.
+// link, the arrow otherwise; reached with Tab, pressed with Space or Return.
 class CHyperLinkBase : public QAbstractButton
 {
     Q_OBJECT
@@ -18,6 +18,7 @@ public:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_hovering = false;

@@ -1,6 +1,6 @@
 #include "CHyperLinkImage.h"
 
-#include "CClientResources.h"
+#include "CKeyboardActivation.h"
 
 #include <QPainter>
 
@@ -11,22 +11,22 @@ CHyperLinkImage::CHyperLinkImage(QWidget* parent) : CHyperLinkBase(parent) {}
 
 bool CHyperLinkImage::LoadBitmap(int id)
 {
-    m_image = CClientResources::Bitmap(id);
+    const bool ok = m_image.Load(id);
     update();
-    return !m_image.isNull();
+    return ok;
 }
 
 QSize CHyperLinkImage::sizeHint() const
 {
-    return m_image.isNull() ? QSize(16, 16) : m_image.size();
+    return m_image.IsNull() ? QSize(16, 16) : m_image.Size();
 }
 
 void CHyperLinkImage::paintEvent(QPaintEvent*)
 {
-    if (m_image.isNull())
-        return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_image);
+    m_image.Draw(painter, QRect(QPoint(0, 0), m_image.Size()));
+    if (hasFocus())
+        CKeyboardActivation::DrawFocusRing(painter, *this);
 }
 
 } // namespace vesk::client

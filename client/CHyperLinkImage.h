@@ -2,12 +2,12 @@
 
 #include "CHyperLinkBase.h"
 
-#include <QPixmap>
+#include "CBitmap.h"
 
 namespace vesk::client
 {
 
-// An image that works as a link.
+// An image that works as a link; a focus ring marks it when focused.
 class CHyperLinkImage : public CHyperLinkBase
 {
     Q_OBJECT
@@ -22,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_image;
+    CBitmap m_image;
 };
 
 } // namespace vesk::client

@@ -1,5 +1,7 @@
 #include "CHyperLinkText.h"
 
+#include "CKeyboardActivation.h"
+
 #include <QPainter>
 
 namespace vesk::client
@@ -36,6 +38,8 @@ void CHyperLinkText::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(m_colour);
     painter.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (hasFocus())
+        CKeyboardActivation::DrawFocusRing(painter, *this);
 }
 
 } // namespace vesk::client

@@ -1,14 +1,17 @@
 #include "CMainWindow.h"
 
 #include "CAboutWindow.h"
+#include "CAutostart.h"
 #include "CButtonImage.h"
 #include "CClientEvent.h"
 #include "CClientResources.h"
 #include "CClientStrings.h"
 #include "CClientTrace.h"
 #include "CDesktopNotification.h"
+#include "CDesktopSession.h"
 #include "CDialogUnits.h"
 #include "CExternalBrowser.h"
+#include "CFocusChain.h"
 #include "CHeadlineHTMLControl.h"
 #include "CHyperLinkImage.h"
 #include "CHyperLinkText.h"
@@ -18,6 +21,7 @@
 #include "CStatusBarControl.h"
 #include "CTaskbarNotificationIcon.h"
 #include "CTaskbarNotificationMenu.h"
+#include "CWebLinkCommands.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskLogger.h"
@@ -26,16 +30,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <qdrawutil.h>
+#include <utility>
+#include <vector>
 
 namespace vesk::client
 {
 using vesk::common::CConfiguration;
-using vesk::common::CEngine;
 using vesk::common::CInternetRequest;
 using vesk::common::CVeskLogger;
 using vesk::common::SeverityNote;
@@ -51,78 +58,20 @@ struct ButtonRow
     const char* failure;
 };
 
+// clang-format off
 const ButtonRow Buttons[] = {
-    {CmdReserveFlight,
-     {249, 29, 81, 14},
-     508,
-     510,
-     509,
-     "Could not load RESERVE FLIGHT button images"},
+    {CmdReserveFlight, {249, 29, 81, 14}, 508, 510, 509, "Could not load RESERVE FLIGHT button images"},
     {CmdReserveCar, {249, 50, 81, 14}, 488, 496, 491, "Could not load RESERVE CAR button images"},
-    {CmdReserveCruise,
-     {249, 92, 81, 14},
-     489,
-     497,
-     492,
-     "Could not load RESERVE CRUISE button images"},
-    {CmdReserveHotel,
-     {249, 71, 81, 14},
-     499,
-     501,
-     500,
-     "Could not load RESERVE HOTEL button images"},
-    {CmdFlightTracker,
-     {249, 134, 81, 14},
-     502,
-     504,
-     503,
-     "Could not load FLIGHT TRACKER button images"},
+    {CmdReserveCruise, {249, 92, 81, 14}, 489, 497, 492, "Could not load RESERVE CRUISE button images"},
+    {CmdReserveHotel, {249, 71, 81, 14}, 499, 501, 500, "Could not load RESERVE HOTEL button images"},
+    {CmdFlightTracker, {249, 134, 81, 14}, 502, 504, 503, "Could not load FLIGHT TRACKER button images"},
     {CmdWebCheckIn, {249, 113, 81, 14}, 505, 507, 506, "Could not load WEB CHECK-IN button images"},
     {CmdTextAlerts, {249, 155, 81, 14}, 514, 516, 515, "Could not load TEXT ALERTS button images"},
     {CmdLarkmoorWeb, {2, 200, 57, 14}, 490, 498, 493, "Could not load LARKMOOR WEB button images"},
     {CmdFlyerClub, {77, 200, 57, 14}, 511, 513, 512, "Could not load FLYER CLUB button images"},
-    {CmdTellAFriend,
-     {152, 200, 57, 14},
-     517,
-     519,
-     518,
-     "Could not load TELL A FRIEND button images"},
+    {CmdTellAFriend, {152, 200, 57, 14}, 517, 519, 518, "Could not load TELL A FRIEND button images"},
 };
-
-// The web-link commands: request type and the text shown when it fails.
-struct WebLinkRow
-{
-    int command;
-    CInternetRequest::type type;
-    const char* handler;
-    const char* failure;
-};
-
-const WebLinkRow WebLinks[] = {
-    {CmdReserveFlight, CInternetRequest::RESERVE_FLIGHT, "CMainWindow::OnClickReserveFlight",
-     "Error opening the Larkmoor Zerazori flight reservation page."},
-    {CmdReserveCar, CInternetRequest::RESERVE_CAR, "CMainWindow::OnClickReserveCar",
-     "Error opening the Larkmoor Zerazori car reservation page."},
-    {CmdReserveHotel, CInternetRequest::RESERVE_HOTEL, "CMainWindow::OnClickReserveHotel",
-     "Error opening the Larkmoor Zerazori hotel reservation page."},
-    {CmdReserveCruise, CInternetRequest::RESERVE_CRUISE, "CMainWindow::OnClickReserveCruise",
-     "Error opening the Larkmoor Zerazori cruise reservation page."},
-    {CmdWebCheckIn, CInternetRequest::WEB_CHECK_IN, "CMainWindow::OnClickWebCheckIn",
-     "Error opening the Larkmoor Zerazori online check-in page."},
-    {CmdFlightTracker, CInternetRequest::FLIGHT_TRACKER, "CMainWindow::OnClickFlightTracker",
-     "Error opening the Larkmoor Zerazori flight status page."},
-    {CmdTextAlerts, CInternetRequest::TEXT_ALERTS, "CMainWindow::OnClickTextAlerts",
-     "Error opening the Larkmoor Zerazori text alerts page."},
-    {CmdLarkmoorWeb, CInternetRequest::LARKMOOR_WEB, "CMainWindow::OnClickLMALogo",
-     "Error opening the Larkmoor Zerazori home page."},
-    {CmdFlyerClub, CInternetRequest::FLYER_CLUB, "CMainWindow::OnClickFlyerClub",
-     "Error opening the Larkmoor Zerazori flyer club page."},
-    {CmdTellAFriend, CInternetRequest::TELL_A_FRIEND, "CMainWindow::OnClickTellAFriend",
-     "Error opening the 'Tell a Friend' window."},
-    {CtlUpdateRegistration, CInternetRequest::UPDATE_REGISTRATION,
-     "CMainWindow::OnClickUpdateRegistration",
-     "Error opening the Larkmoor Zerazori registration update page."},
-};
+// clang-format on
 
 constexpr int Unchanged = -1;
 constexpr int StatusBarHeight = 20;
@@ -140,14 +89,15 @@ struct CMainWindow::StateRow
     bool show;
 };
 
-CMainWindow::CMainWindow(QWidget* parent)
+CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
     : CWindowBase(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_trayMenu(std::make_unique<CTaskbarNotificationMenu>()),
+      m_engine(engine), m_trayMenu(std::make_unique<CTaskbarNotificationMenu>()),
       m_trayIcon(std::make_unique<CTaskbarNotificationIcon>()),
       m_sound(std::make_unique<CNotificationSound>()),
-      m_notification(std::make_unique<CDesktopNotification>())
+      m_notification(std::make_unique<CDesktopNotification>()),
+      m_focusChain(new CFocusChain(*this)), m_session(new CDesktopSession(*m_notification, this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setFixedSize(CDialogUnits::ToPixels(QSize(335, 236)));
@@ -172,6 +122,8 @@ bool CMainWindow::OnInitDialog()
     m_guiFailure = !CreateControls();
     if (!m_guiFailure)
         m_guiFailure = !LoadControlImages();
+    if (!m_guiFailure)
+        SetUpKeyboardAndNames();
     CreateTrayIcon();
     RestorePosition();
     m_soundEnabled = CConfiguration::Instance().GetAudibleNotification();
@@ -191,7 +143,7 @@ bool CMainWindow::OnInitDialog()
 
 bool CMainWindow::CreateControls()
 {
-    m_headlineControl = new CHeadlineHTMLControl(this);
+    m_headlineControl = new CHeadlineHTMLControl(m_engine, this);
     connect(m_headlineControl, &CHeadlineHTMLControl::Initialized, this,
             &CMainWindow::OnHeadlineControlInitialized);
     connect(m_headlineControl, &CHeadlineHTMLControl::LinkUnavailable, this,
@@ -231,7 +183,7 @@ bool CMainWindow::LoadControlImages()
     {
         auto* link = new CHyperLinkText(this);
         link->setObjectName(QString::fromLatin1(row.text));
-        link->SetLink(QString::fromLatin1(row.text), QColor(0xFF, 0xFF, 0xFF), true);
+        link->SetLink(CClientStrings::Label(row.id), QColor(0xFF, 0xFF, 0xFF), true);
         link->setToolTip(CClientStrings::Get(row.id));
         const int id = row.id;
         connect(link, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
@@ -257,6 +209,7 @@ bool CMainWindow::LoadControlImages()
         button->setObjectName(QStringLiteral("button%1").arg(row.command));
         button->setGeometry(CDialogUnits::ToPixels(row.place));
         button->setToolTip(CClientStrings::Get(row.command));
+        button->setProperty("command", row.command);
         const int command = row.command;
         connect(button, &QAbstractButton::clicked, this, [this, command] { OnCommand(command); });
         if (!button->LoadBitmaps(row.normal, row.pressed, row.focused))
@@ -280,6 +233,37 @@ void CMainWindow::PlaceTextLinks(const QRect& update, const QRect& about, const 
     m_updateRegistration->move(
         std::min(CDialogUnits::X(update.x()), m_about->x() - gap - m_updateRegistration->width()),
         CDialogUnits::Y(update.y()));
+}
+
+void CMainWindow::SetUpKeyboardAndNames()
+{
+    m_programImage->setAccessibleName(CClientStrings::Label(CtlProgramImage));
+    m_logo->setAccessibleName(CClientStrings::Label(CtlLogoLink));
+    m_headlineControl->setAccessibleName(CClientStrings::Label(CtlHeadlineControl));
+    std::vector<QWidget*> stops{m_updateRegistration, m_about, m_help, m_headlineControl};
+    for (CHyperLinkText* link : {m_updateRegistration, m_about, m_help})
+        link->setAccessibleName(link->text());
+    // The side column top to bottom, then the bottom row left to right.
+    std::vector<CButtonImage*> buttons(m_buttons.begin(), m_buttons.end());
+    const int bottomRow = (*std::max_element(buttons.begin(), buttons.end(),
+                                             [](const CButtonImage* a, const CButtonImage* b)
+                                             { return a->y() < b->y(); }))
+                              ->y();
+    const auto place = [bottomRow](const CButtonImage* button)
+    {
+        const bool bottom = button->y() == bottomRow;
+        return std::make_pair(bottom, bottom ? button->x() : button->y());
+    };
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [&place](const CButtonImage* a, const CButtonImage* b)
+                     { return place(a) < place(b); });
+    for (CButtonImage* button : buttons)
+    {
+        button->setAccessibleName(CClientStrings::Label(button->property("command").toInt()));
+        stops.push_back(button);
+    }
+    stops.push_back(m_logo);
+    m_focusChain->SetStops(stops);
 }
 
 void CMainWindow::CreateTrayIcon()
@@ -317,7 +301,7 @@ void CMainWindow::StartEngine()
 {
     try
     {
-        CEngine::Instance().StartEngine(this);
+        m_engine().StartEngine(this);
         m_engineStarted = true;
         // A damaged settings file found at start: said once, over the status
         // pane for a while (the log has the details).
@@ -466,7 +450,7 @@ void CMainWindow::ApplyState(const StateRow& row)
         if (row.reload)
             ReloadPage();
         if (row.show)
-            ShowAndRestore();
+            ShowSignUp();
         CClientTrace::Write(
             QStringLiteral("state %1 status=%2 tooltip=%3 icon=%4 mode=%5")
                 .arg(QString::fromLatin1(row.handler), StatusText(), m_trayIcon->Tooltip())
@@ -493,7 +477,7 @@ QString CMainWindow::StatusText() const
 void CMainWindow::ReloadPage()
 {
     if (m_pageReady)
-        m_headlineControl->Load(CEngine::Instance().GetHTML());
+        m_headlineControl->Load(m_engine().GetHTML());
 }
 
 void CMainWindow::ShowAndRestore()
@@ -504,13 +488,26 @@ void CMainWindow::ShowAndRestore()
     activateWindow();
 }
 
+void CMainWindow::ShowSignUp()
+{
+    if (!m_startHidden || m_shownOnce || !CTaskbarNotificationIcon::IsTrayAvailable())
+    {
+        ShowAndRestore();
+        return;
+    }
+    // A session start of an installation not signed up yet: the form waits
+    // behind the attention icon instead of popping up at every login.
+    m_trayIcon->SetIcon(IconAttention);
+    m_session->AnnounceSignUp();
+}
+
 void CMainWindow::ClearNewMessageState()
 {
     if (!m_engineStarted || m_shutDown)
         return;
     try
     {
-        CEngine::Instance().ClearNewMessageState();
+        m_engine().ClearNewMessageState();
     }
     catch (...)
     {
@@ -549,7 +546,8 @@ void CMainWindow::OnHeadlineChange(int wParam)
             return;
         if (m_soundEnabled)
             m_sound->Play();
-        m_notification->Show(CClientStrings::Get(CClientStrings::NewHeadlines), QString());
+        m_notification->Show(CClientStrings::Get(CClientStrings::NewHeadlines),
+                             CDesktopNotification::HeadlineBody(m_engine().GetNewHeadlineTexts()));
     }
     catch (...)
     {
@@ -589,10 +587,12 @@ void CMainWindow::ShowTaskbarNotificationMenu()
 {
     ClearNewMessageState();
     m_trayMenu->UpdateStates(m_soundEnabled, m_trayIcon->CurrentIconId(), !m_proxyDialog.isNull());
-    CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3")
+    m_trayMenu->SetAutostartChecked(CAutostart::IsEnabled());
+    CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3 autostart=%4")
                             .arg(m_soundEnabled)
                             .arg(m_trayMenu->Action(CmdConnectNow)->isEnabled())
-                            .arg(m_trayMenu->Action(CmdProxySettings)->isEnabled()));
+                            .arg(m_trayMenu->Action(CmdProxySettings)->isEnabled())
+                            .arg(m_trayMenu->Action(CmdAutostart)->isChecked()));
 }
 
 void CMainWindow::OnCommand(int commandId)
@@ -620,6 +620,12 @@ void CMainWindow::OnCommand(int commandId)
     case CmdProxySettings:
         OnClickProxySettings();
         break;
+    case CmdAutostart:
+        m_session->ToggleAutostart(isVisible() ? this : nullptr);
+        break;
+    case CmdPreferences:
+        m_session->ShowPreferences(isVisible() ? this : nullptr);
+        break;
     default:
         OnClickWebLink(commandId);
         break;
@@ -628,33 +634,9 @@ void CMainWindow::OnCommand(int commandId)
 
 void CMainWindow::OnClickWebLink(int commandId)
 {
-    const auto row =
-        std::find_if(std::begin(WebLinks), std::end(WebLinks),
-                     [commandId](const WebLinkRow& r) { return r.command == commandId; });
-    if (row == std::end(WebLinks))
-        return;
-    try
-    {
-        std::string url;
-        if (row->type == CInternetRequest::TELL_A_FRIEND ||
-            row->type == CInternetRequest::UPDATE_REGISTRATION)
-            url = CEngine::Instance().GetInternetRequestURLWithSessionID(row->type, std::string());
-        else
-            url = CEngine::GetInternetRequestURL(row->type);
-        if (!url.empty())
-        {
-            CExternalBrowser::OpenWebAddress(QString::fromStdString(url));
-            return;
-        }
-        QMessageBox::warning(this, windowTitle(),
-                             CClientStrings::Get(CClientStrings::UnableToConnect));
+    QWidget* parent = isVisible() ? this : nullptr;
+    if (CWebLinkCommands::Open(commandId, m_engine(), parent) == CWebLinkCommands::Unavailable)
         AsyncSetNormalState();
-    }
-    catch (...)
-    {
-        CVeskLogger(row->handler).LogException("%s", row->failure);
-        ShowError(QString::fromLatin1(row->failure));
-    }
 }
 
 void CMainWindow::OnClickAbout()
@@ -709,7 +691,7 @@ void CMainWindow::OnClickConnectNow()
 {
     try
     {
-        CEngine::Instance().PollServer();
+        m_engine().PollServer();
     }
     catch (...)
     {
@@ -755,7 +737,7 @@ void CMainWindow::ShutdownVesk(bool fEndSession)
     m_shutDown = true;
     try
     {
-        CEngine::Instance().StopEngine();
+        m_engine().StopEngine();
     }
     catch (...)
     {
@@ -794,8 +776,33 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CMainWindow::closeEvent(QCloseEvent* event)
 {
+    // The quit that follows the shutdown closes the windows: let it.
+    if (m_shutDown)
+    {
+        event->accept();
+        return;
+    }
     event->ignore();
+    // Without a notification area nothing would bring the window back:
+    // closing it ends the program, as Exit does.
+    if (!CTaskbarNotificationIcon::IsTrayAvailable())
+    {
+        OnClickExit();
+        return;
+    }
     hide();
+    m_session->AnnounceKeepsRunning();
+}
+
+void CMainWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The tray menu, also where there is no tray.
+    m_trayMenu->popup(event->globalPos());
+}
+
+bool CMainWindow::focusNextPrevChild(bool next)
+{
+    return m_focusChain->Move(next) || CWindowBase::focusNextPrevChild(next);
 }
 
 void CMainWindow::showEvent(QShowEvent* event)

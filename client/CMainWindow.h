@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CWindowBase.h"
-#include "engine/CEngine.h"
+#include "engine/IEngine.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -14,6 +14,8 @@ namespace vesk::client
 
 class CButtonImage;
 class CDesktopNotification;
+class CDesktopSession;
+class CFocusChain;
 class CHeadlineHTMLControl;
 class CHyperLinkImage;
 class CHyperLinkText;
@@ -29,11 +31,12 @@ class CTaskbarNotificationMenu;
 // callbacks, posts each one to itself and, on its own thread, updates the
 // status text, the tray icon and tooltip, the page and the navigation
 // mode. Closing it only hides it.
-class CMainWindow : public CWindowBase, public vesk::common::CEngine::IClient
+class CMainWindow : public CWindowBase, public vesk::common::IEngine::IClient
 {
     Q_OBJECT
 public:
-    explicit CMainWindow(QWidget* parent = nullptr);
+    // engine: how the window reaches the engine it starts and drives.
+    explicit CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent = nullptr);
     ~CMainWindow() override;
 
     // Builds the controls and the tray icon and starts the engine; false
@@ -71,6 +74,7 @@ public:
     CHeadlineHTMLControl* HeadlineControl() const { return m_headlineControl; }
     bool SoundEnabled() const { return m_soundEnabled; }
     bool IsShutDown() const { return m_shutDown; }
+    const CFocusChain& FocusChain() const { return *m_focusChain; }
 
 public Q_SLOTS:
     void OnCommand(int commandId);
@@ -79,6 +83,8 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -88,6 +94,7 @@ private:
     bool CreateControls();
     bool LoadControlImages();
     void PlaceTextLinks(const QRect& update, const QRect& about, const QRect& help);
+    void SetUpKeyboardAndNames();
     void CreateTrayIcon();
     void RestorePosition();
     void StartEngine();
@@ -97,6 +104,9 @@ private:
     void SetStatusText(const QString& text);
     void ReloadPage();
     void ShowAndRestore();
+    // The sign-up form is ready: shown, unless this is a session start into
+    // a tray, which announces it once instead.
+    void ShowSignUp();
     void ClearNewMessageState();
     void OnHeadlineControlInitialized();
     void OnHeadlineChange(int wParam);
@@ -111,6 +121,7 @@ private:
     void OnClickProxySettings();
     void ShowError(const QString& text);
 
+    vesk::common::EngineAccessor m_engine;
     CStaticImage* m_programImage = nullptr; // child widgets: owned by the window
     CHyperLinkText* m_updateRegistration = nullptr;
     CHyperLinkText* m_about = nullptr;
@@ -124,6 +135,8 @@ private:
     std::unique_ptr<CNotificationSound> m_sound;
     std::unique_ptr<CDesktopNotification> m_notification;
     QPointer<CProxySettingsDlg> m_proxyDialog;
+    CFocusChain* m_focusChain;  // owned by the window
+    CDesktopSession* m_session; // owned by the window
     bool m_soundEnabled = true;
     bool m_pageReady = false;
     bool m_startHidden = false;

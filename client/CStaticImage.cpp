@@ -1,7 +1,5 @@
 #include "CStaticImage.h"
 
-#include "CClientResources.h"
-
 #include <QPainter>
 
 namespace vesk::client
@@ -11,22 +9,20 @@ CStaticImage::CStaticImage(QWidget* parent) : QWidget(parent) {}
 
 bool CStaticImage::LoadBitmap(int id)
 {
-    m_image = CClientResources::Bitmap(id);
+    const bool ok = m_image.Load(id);
     update();
-    return !m_image.isNull();
+    return ok;
 }
 
 QSize CStaticImage::sizeHint() const
 {
-    return m_image.isNull() ? QSize(16, 16) : m_image.size();
+    return m_image.IsNull() ? QSize(16, 16) : m_image.Size();
 }
 
 void CStaticImage::paintEvent(QPaintEvent*)
 {
-    if (m_image.isNull())
-        return;
     QPainter painter(this);
-    painter.drawPixmap(rect(), m_image);
+    m_image.Draw(painter, rect());
 }
 
 } // namespace vesk::client

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPixmap>
+#include "CBitmap.h"
+
 #include <QWidget>
 
 namespace vesk::client
@@ -21,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_image;
+    CBitmap m_image;
 };
 
 } // namespace vesk::client

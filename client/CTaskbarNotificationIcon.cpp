@@ -15,9 +15,19 @@ CTaskbarNotificationIcon::CTaskbarNotificationIcon(QObject* parent)
 
 CTaskbarNotificationIcon::~CTaskbarNotificationIcon() = default;
 
+namespace
+{
+std::optional<bool> g_trayAvailable;
+} // namespace
+
 bool CTaskbarNotificationIcon::IsTrayAvailable()
 {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return g_trayAvailable ? *g_trayAvailable : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void CTaskbarNotificationIcon::OverrideTrayAvailable(std::optional<bool> available)
+{
+    g_trayAvailable = available;
 }
 
 bool CTaskbarNotificationIcon::Add(QMenu* menu)

@@ -4,6 +4,7 @@
 #include <QSystemTrayIcon>
 
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -33,6 +34,9 @@ public:
     // Number of changes handed to the tray so far.
     int TrayUpdates() const { return m_trayUpdates; }
     static bool IsTrayAvailable();
+    // Makes IsTrayAvailable() answer this instead of asking the desktop
+    // (the unit tests, which run without one); nullopt asks again.
+    static void OverrideTrayAvailable(std::optional<bool> available);
 
 Q_SIGNALS:
     // A mouse action on the icon.

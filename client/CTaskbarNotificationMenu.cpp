@@ -1,5 +1,6 @@
 #include "CTaskbarNotificationMenu.h"
 
+#include "CClientStrings.h"
 #include "ClientIds.h"
 
 namespace vesk::client
@@ -21,6 +22,9 @@ CTaskbarNotificationMenu::CTaskbarNotificationMenu(QWidget* parent) : QMenu(pare
     addSeparator();
     AddItem(CmdEnableSound, QStringLiteral("Enable Audio &Notification"));
     m_actions[CmdEnableSound]->setCheckable(true);
+    AddItem(CmdAutostart, CClientStrings::Get(CClientStrings::AutostartMenu));
+    m_actions[CmdAutostart]->setCheckable(true);
+    AddItem(CmdPreferences, CClientStrings::Get(CClientStrings::PreferencesMenu));
     addSeparator();
     AddItem(CmdConnectNow, QStringLiteral("Connect Now"));
     addSeparator();
@@ -50,6 +54,11 @@ void CTaskbarNotificationMenu::UpdateStates(bool soundOn, int trayIconId, bool p
     m_actions[CmdEnableSound]->setChecked(soundOn);
     m_actions[CmdConnectNow]->setEnabled(trayIconId == IconAttention);
     m_actions[CmdProxySettings]->setEnabled(!proxyDialogOpen);
+}
+
+void CTaskbarNotificationMenu::SetAutostartChecked(bool autostart)
+{
+    m_actions[CmdAutostart]->setChecked(autostart);
 }
 
 } // namespace vesk::client

@@ -9,9 +9,9 @@ class QAction;
 namespace vesk::client
 {
 
-// The pop-up menu of the tray icon: the web links, the sound switch,
-// "Connect Now", the proxy settings, Open and Exit, each carrying its
-// command id.
+// The pop-up menu of the tray icon (and of the window): the web links, the
+// sound and login-start switches, the preferences, "Connect Now", the proxy
+// settings, Open and Exit, each carrying its command id.
 class CTaskbarNotificationMenu : public QMenu
 {
     Q_OBJECT
@@ -20,6 +20,7 @@ public:
 
     // Check and enable states for the moment the menu opens.
     void UpdateStates(bool soundOn, int trayIconId, bool proxyDialogOpen);
+    void SetAutostartChecked(bool autostart);
     QAction* Action(int commandId) const;
 
 Q_SIGNALS:

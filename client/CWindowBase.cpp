@@ -1,7 +1,6 @@
 #include "CWindowBase.h"
 
-#include "CClientResources.h"
-
+#include "CAccessibility.h"
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -9,9 +8,11 @@
 namespace vesk::client
 {
 
-CWindowBase::CWindowBase(QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), m_background(CClientResources::Bitmap(520))
+CWindowBase::CWindowBase(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
+    // Before any control exists, so that each gets its own interface.
+    CAccessibility::Install();
+    m_background.Load(520);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -19,14 +20,14 @@ bool CWindowBase::UsesBackgroundBitmap() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int depth = screen != nullptr ? screen->depth() : 32;
-    return UsesBitmapForDepth(depth) && !m_background.isNull();
+    return UsesBitmapForDepth(depth) && !m_background.IsNull();
 }
 
 void CWindowBase::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (UsesBackgroundBitmap())
-        painter.drawPixmap(rect(), m_background);
+        m_background.Draw(painter, rect());
     else
         painter.fillRect(rect(), BackgroundColour());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPixmap>
+#include "CBitmap.h"
+
 #include <QWidget>
 
 namespace vesk::client
@@ -24,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_background;
+    CBitmap m_background;
 };
 
 } // namespace vesk::client

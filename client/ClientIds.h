@@ -21,6 +21,8 @@ enum CommandId : int
     CmdExit = 32796,
     CmdConnectNow = 32799,
     CmdProxySettings = 32801,
+    CmdAutostart = 32802,
+    CmdPreferences = 32803,
 };
 
 // Controls of the main window that are not commands.

@@ -10,3 +10,12 @@ string(LENGTH "${_patch}" _patch_len)
 math(EXPR _patch_start "${_patch_len} - 3")
 string(SUBSTRING "${_patch}" ${_patch_start} 3 _patch)
 set(VESK_PRODUCT_VERSION "${PROJECT_VERSION_MAJOR}.${_minor}.${_patch}")
+
+# What the user reads: the plain release number "1.5.5" (PROJECT_VERSION),
+# the same in the About box, "vesk --version", "veskctl --version", the
+# package and the AppStream data. The protocol keeps the padded form above
+# in its version field, which the service expects; both carry the same
+# three numbers.
+set(VESK_USER_VERSION "${PROJECT_VERSION}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/VeskUserVersion.h.in
+               ${CMAKE_BINARY_DIR}/include/VeskUserVersion.h @ONLY)

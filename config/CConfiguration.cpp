@@ -2,6 +2,7 @@
 
 #include "config/CConfigurationStore.h"
 #include "config/CStringTable.h"
+#include "config/URLParts.h"
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/LogPath.h"
 
@@ -11,10 +12,6 @@
 #include <climits>
 #include <cstdlib>
 #include <strings.h>
-
-#ifndef VESK_PRODUCT_VERSION
-#define VESK_PRODUCT_VERSION ""
-#endif
 
 namespace vesk::common
 {
@@ -113,7 +110,7 @@ bool CConfiguration::LoadConfiguration(CConfigurationStore& store)
     BuildFileNames();
     m_version = VESK_PRODUCT_VERSION;
     ReadSettings(store);
-    FillAddressTable(store);
+    ReadServiceURLs(store);
     m_tellAFriendAction = CStringTable::Get(300);
     m_updateRegistrationAction = CStringTable::Get(301);
     m_getMessagesAction = CStringTable::Get(302);
@@ -166,32 +163,14 @@ void CConfiguration::ReadSettings(CConfigurationStore& store)
     m_mainWindowLeft = LeadingInteger(data.ReadValue(kSettings, "Main Window Left", false));
 }
 
-void CConfiguration::FillAddressTable(CConfigurationStore& store)
+void CConfiguration::ReadServiceURLs(CConfigurationStore& store)
 {
-    for (int slot = 0; slot <= 8; ++slot)
-        SetAddress(slot, CStringTable::Get(310 + slot));
     CIniFile& program = store.GetProgramIni();
-    SetAddress(MessageURLSlot, program.GetValue("Configuration", "Message URL"));
-    SetAddress(RegistrationURLSlot, program.GetValue("Configuration", "Registration URL"));
-}
-
-void CConfiguration::SetAddress(int slot, const std::string& url)
-{
-    CInternetAddress address(url);
-    // Build the cached URL now: the table is read by several threads at once
-    // later, and a first GetQualifiedAddress() would write the cache.
-    address.GetQualifiedAddress();
-    if (m_addresses.size() < static_cast<std::size_t>(slot) + 1)
-        m_addresses.resize(static_cast<std::size_t>(slot) + 1);
-    m_addresses[static_cast<std::size_t>(slot)] = address;
-}
-
-const CInternetAddress& CConfiguration::GetInternetAddress(int slot) const
-{
-    static const CInternetAddress empty;
-    if (slot < 0 || static_cast<std::size_t>(slot) >= m_addresses.size())
-        return empty;
-    return m_addresses[static_cast<std::size_t>(slot)];
+    m_messageURL = program.GetValue("Configuration", "Message URL");
+    m_registrationURL = program.GetValue("Configuration", "Registration URL");
+    // Throws (logged) for an unusable URL: the program cannot work without.
+    SplitURL(m_messageURL);
+    SplitURL(m_registrationURL);
 }
 
 std::string CConfiguration::StripBuildNumber(const std::string& version)

@@ -2,13 +2,11 @@
 
 #include "VeskExport.h"
 #include "config/CScheduler.h"
-#include "protocol/CInternetAddress.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace vesk::common
 {
@@ -19,18 +17,14 @@ class CConfigurationStore;
 // names, the settings of "Vesk.ini" (program folder, read only) and
 // "Vesk.dat" (per-user data folder, written through by every setter), the
 // registration data, the version, the server action names, the schedule and
-// the address table.
+// the two service URLs.
 //
-// Paths, names and the address table do not change after construction. The
+// Paths, names and the service URLs do not change after construction. The
 // user's settings and the registration data can be changed by one thread
 // while others read them, so they are guarded and returned by value.
 class VESK_EXPORT CConfiguration
 {
 public:
-    // Address-table slots filled from the program-folder INI.
-    static constexpr int MessageURLSlot = 9;
-    static constexpr int RegistrationURLSlot = 11;
-
     // The one configuration, built on the first call. Construction throws a
     // std::exception when "Vesk.ini" lacks a usable "Message URL" or
     // "Registration URL" or a stored value cannot be deciphered; the next
@@ -107,8 +101,10 @@ public:
     // Tests only, before any thread reads the schedule.
     void SetSchedulerForTesting(const CScheduler& scheduler) { m_scheduler = scheduler; }
 
-    // Slots 0-11; other slots give an empty address.
-    const CInternetAddress& GetInternetAddress(int slot) const;
+    // "Message URL" and "Registration URL" of "Vesk.ini" as written there;
+    // construction refused them unless SplitURL accepts them.
+    const std::string& GetMessageURL() const { return m_messageURL; }
+    const std::string& GetRegistrationURL() const { return m_registrationURL; }
 
     // The setters write through to "Vesk.dat" at once. Each returns false
     // when the file could not be written (the failure is logged); the value
@@ -144,8 +140,7 @@ private:
     bool LoadConfiguration(CConfigurationStore& store);
     void BuildFileNames();
     void ReadSettings(CConfigurationStore& store);
-    void FillAddressTable(CConfigurationStore& store);
-    void SetAddress(int slot, const std::string& url);
+    void ReadServiceURLs(CConfigurationStore& store);
     bool WriteSetting(const char* key, const std::string& text, bool encrypt = false);
     bool ChangeRegistration(const std::string* id, const std::string* checksum);
 
@@ -184,7 +179,8 @@ private:
     std::string m_installConfirmAction;
     std::string m_createSessionAction;
     CScheduler m_scheduler;
-    std::vector<CInternetAddress> m_addresses;
+    std::string m_messageURL;
+    std::string m_registrationURL;
     std::string m_registerPostData;
     std::string m_registerURLResource;
     std::string m_caBundle;

@@ -1,12 +1,11 @@
 #include "config/CPlatformPaths.h"
 
 #include "diagnostics/CFileSystem.h"
+#include "diagnostics/UserDataFolder.h"
 
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace vesk::common
 {
@@ -30,17 +29,6 @@ std::string ModuleFileName()
         return resolved;
     return info.dli_fname;
 }
-
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/')
-        return WithoutTrailingSlash(home);
-    const passwd* entry = ::getpwuid(::getuid());
-    if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/')
-        return WithoutTrailingSlash(entry->pw_dir);
-    return std::string();
-}
 } // namespace
 
 std::string CPlatformPaths::GetProgramPath()
@@ -57,19 +45,9 @@ std::string CPlatformPaths::GetProgramPath()
 
 std::string CPlatformPaths::GetUserDataFolder(bool create)
 {
-    std::string folder;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/')
-    {
-        folder = WithoutTrailingSlash(xdg);
-    }
-    else
-    {
-        const std::string home = HomeFolder();
-        if (home.empty())
-            return std::string();
-        folder = home + "/.local/share";
-    }
+    const std::string folder = UserDataFolder();
+    if (folder.empty())
+        return std::string();
     if (create && CFileSystem::MakeDirectories(folder) != 0)
         return std::string();
     return folder;

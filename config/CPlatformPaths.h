@@ -14,9 +14,8 @@ public:
     // $VESK_PROGRAM_DIR when set, else the folder of the loaded VeskLib
     // shared object; no trailing "/". Empty when neither can be found.
     static std::string GetProgramPath();
-    // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share
-    // (HOME from the password database when unset). With create, the folder
-    // chain is created owner-only. Empty when no home is known.
+    // UserDataFolder(); with create, the folder chain is created owner-only.
+    // Empty when no home is known or the folders cannot be made.
     static std::string GetUserDataFolder(bool create);
 };
 

@@ -2,9 +2,9 @@
 
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/CLogFileLock.h"
+#include "diagnostics/CVeskTime.h"
 #include "diagnostics/LogPath.h"
 #include "diagnostics/StringFormat.h"
-#include "headlines/CVeskTime.h"
 
 namespace vesk::common
 {

@@ -3,44 +3,20 @@
 #include "diagnostics/CVeskLogFile.h"
 #include "diagnostics/StringFormat.h"
 
+#include <atomic>
 #include <cstdarg>
-#include <xercesc/dom/DOMException.hpp>
-#include <xercesc/sax/SAXException.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/XMLException.hpp>
-#include <xercesc/util/XMLString.hpp>
 
 namespace vesk::common
 {
 namespace
 {
-// The parser's UTF-16 text in the local code page. Before the parser's
-// platform is initialised (or after it ended) there is no transcoder; then
-// ASCII passes through and everything else becomes "?".
-std::string TranscodeMessage(const XMLCh* text)
+std::atomic<CVeskLogger::ExceptionDescriber> g_describer{nullptr};
+
+// The text of the exception under handling by the installed describer.
+bool DescribeForeignException(std::string& text)
 {
-    if (text == nullptr)
-        return std::string();
-    if (xercesc::XMLPlatformUtils::fgTransService == nullptr)
-    {
-        std::string plain;
-        for (const XMLCh* c = text; *c != 0; ++c)
-            plain += *c < 0x80 ? static_cast<char>(*c) : '?';
-        return plain;
-    }
-    char* local = nullptr;
-    try
-    {
-        local = xercesc::XMLString::transcode(text);
-    }
-    catch (...)
-    {
-        return std::string();
-    }
-    std::string message = local != nullptr ? local : "";
-    xercesc::XMLString::release(&local);
-    return message;
+    const CVeskLogger::ExceptionDescriber describer = g_describer.load();
+    return describer != nullptr && describer(text);
 }
 } // namespace
 
@@ -69,26 +45,6 @@ void CVeskLogger::LogEvent(const std::exception& e)
     LogMessage(e.what());
 }
 
-void CVeskLogger::LogEvent(const xercesc::OutOfMemoryException& e)
-{
-    LogMessage(TranscodeMessage(e.getMessage()).c_str());
-}
-
-void CVeskLogger::LogEvent(const xercesc::DOMException& e)
-{
-    LogMessage(TranscodeMessage(e.getMessage()).c_str());
-}
-
-void CVeskLogger::LogEvent(const xercesc::SAXException& e)
-{
-    LogMessage(TranscodeMessage(e.getMessage()).c_str());
-}
-
-void CVeskLogger::LogEvent(const xercesc::XMLException& e)
-{
-    LogMessage(TranscodeMessage(e.getMessage()).c_str());
-}
-
 void CVeskLogger::LogException(const char* format, ...)
 {
     if (format != nullptr)
@@ -111,26 +67,19 @@ void CVeskLogger::LogException(const char* format, ...)
     {
         LogEvent(e);
     }
-    catch (const xercesc::OutOfMemoryException& e)
-    {
-        LogEvent(e);
-    }
-    catch (const xercesc::DOMException& e)
-    {
-        LogEvent(e);
-    }
-    catch (const xercesc::SAXException& e)
-    {
-        LogEvent(e);
-    }
-    catch (const xercesc::XMLException& e)
-    {
-        LogEvent(e);
-    }
     catch (...)
     {
-        LogEvent("%s", "Unrecognized exception");
+        std::string text;
+        if (DescribeForeignException(text))
+            LogEvent(text);
+        else
+            LogEvent("%s", "Unrecognized exception");
     }
+}
+
+void CVeskLogger::SetExceptionDescriber(ExceptionDescriber describer)
+{
+    g_describer.store(describer);
 }
 
 void CVeskLogger::LogMessage(const char* message)

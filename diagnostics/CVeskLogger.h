@@ -5,14 +5,6 @@
 
 #include <exception>
 #include <string>
-#include <xercesc/util/XercesDefs.hpp>
-
-XERCES_CPP_NAMESPACE_BEGIN
-class OutOfMemoryException;
-class DOMException;
-class SAXException;
-class XMLException;
-XERCES_CPP_NAMESPACE_END
 
 namespace vesk::common
 {
@@ -29,14 +21,18 @@ public:
     void LogEvent(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void LogEvent(const std::string& message);
     void LogEvent(const std::exception& e);
-    void LogEvent(const xercesc::OutOfMemoryException& e);
-    void LogEvent(const xercesc::DOMException& e);
-    void LogEvent(const xercesc::SAXException& e);
-    void LogEvent(const xercesc::XMLException& e);
 
     // Only inside a handler: writes the formatted text (when format is not
     // null) and then the exception under handling; absorbs that exception.
     void LogException(const char* format = nullptr, ...) __attribute__((format(printf, 2, 3)));
+
+    // Names the exception under handling that is no std::exception: called
+    // inside LogException's handler, it puts the exception's text into text
+    // and returns true for a kind it knows. The layer that uses a library
+    // with exceptions of its own installs one (see protocol/CXercesLogger);
+    // without one, such exceptions are "Unrecognized exception".
+    using ExceptionDescriber = bool (*)(std::string& text);
+    static void SetExceptionDescriber(ExceptionDescriber describer);
 
 private:
     void LogMessage(const char* message);

@@ -1,7 +1,8 @@
 #include "diagnostics/LogPath.h"
 
+#include "diagnostics/UserDataFolder.h"
+
 #include <atomic>
-#include <cstdlib>
 
 namespace vesk::common
 {
@@ -12,12 +13,8 @@ std::atomic<Provider> g_provider{nullptr};
 
 std::string DefaultLogFilename()
 {
-    std::string dataHome;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
-        dataHome = xdg;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        dataHome = std::string(home) + "/.local/share";
-    else
+    const std::string dataHome = UserDataFolder();
+    if (dataHome.empty())
         return std::string();
     return dataHome + "/Larkmoor Zerazori/Vesk" + "/./Vesk.log";
 }

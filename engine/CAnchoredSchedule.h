@@ -1,8 +1,8 @@
 #pragma once
 
 #include "VeskExport.h"
+#include "diagnostics/CVeskTime.h"
 #include "engine/CWorkerThread.h"
-#include "headlines/CVeskTime.h"
 
 #include <cstdint>
 #include <functional>

@@ -52,6 +52,23 @@ void LogMaintenance(const char* function)
 {
     CVeskLogger(function, SeverityNote).LogEvent(kMaintenanceText);
 }
+
+// The body of each engine thread: the named loop of the engine, whatever
+// escapes it logged under the name of its static starter.
+void RunEngineThread(void (CEngine::*loop)(), const std::string& name)
+{
+    try
+    {
+        (CEngine::Instance().*loop)();
+    }
+    catch (...)
+    {
+        const std::string starter = "CEngine::Static" + name;
+        CVeskLogger(("vesk::common::" + starter).c_str())
+            .LogException("%s",
+                          (starter + "() failed during call to CEngine::" + name + "().").c_str());
+    }
+}
 } // namespace
 
 CEngine& CEngine::Instance()
@@ -61,9 +78,13 @@ CEngine& CEngine::Instance()
 }
 
 CEngine::CEngine()
-    : m_serviceAgentThread(&StaticServiceAgentThreadProc),
-      m_headlineRefreshThread(&StaticHeadlineRefreshThreadProc),
-      m_confirmInstallThread(&StaticConfirmInstallThreadProc)
+    : m_serviceAgentThread(
+          [] { RunEngineThread(&CEngine::ServiceAgentThreadProc, "ServiceAgentThreadProc"); }),
+      m_headlineRefreshThread(
+          []
+          { RunEngineThread(&CEngine::HeadlineRefreshThreadProc, "HeadlineRefreshThreadProc"); }),
+      m_confirmInstallThread(
+          [] { RunEngineThread(&CEngine::ConfirmInstallThreadProc, "ConfirmInstallThreadProc"); })
 {
     // The threads use the configuration until they are joined, so it must
     // be built first and so outlive the engine. A configuration that cannot
@@ -121,7 +142,7 @@ void CEngine::StartEngine(IClient* client)
                 .LogException("Could not load the headlines at start.");
             m_headlineErrorState = true;
         }
-        SetHtml(CHeadlineHTMLContentProvider(m_displayableHeadlines).GetContent());
+        PublishHeadlines();
         // Read before the refresh thread may touch the set.
         const bool hasNew = m_displayableHeadlines.HasNewHeadlines();
         client->AsyncOnHeadlineChange(hasNew);
@@ -202,6 +223,21 @@ void CEngine::SetHtml(const std::string& html)
 {
     std::lock_guard<std::mutex> guard(m_htmlLock);
     m_html = html;
+}
+
+std::vector<std::string> CEngine::GetNewHeadlineTexts() const
+{
+    std::lock_guard<std::mutex> guard(m_htmlLock);
+    return m_newHeadlineTexts;
+}
+
+void CEngine::PublishHeadlines()
+{
+    std::string html = CHeadlineHTMLContentProvider(m_displayableHeadlines).GetContent();
+    std::vector<std::string> texts = m_displayableHeadlines.GetNewHeadlineTexts();
+    std::lock_guard<std::mutex> guard(m_htmlLock);
+    m_html = std::move(html);
+    m_newHeadlineTexts = std::move(texts);
 }
 
 void CEngine::SetClient(IClient* client)
@@ -292,48 +328,6 @@ void CEngine::UpdateRegistrationState(IClient& client)
 void CEngine::GetRegisterHtmlMessage()
 {
     SetHtml(CRegisterHTMLMessageProvider::GetRegisterMessage(m_registerProcessState));
-}
-
-void CEngine::StaticServiceAgentThreadProc()
-{
-    try
-    {
-        CEngine::Instance().ServiceAgentThreadProc();
-    }
-    catch (...)
-    {
-        CVeskLogger("vesk::common::CEngine::StaticServiceAgentThreadProc")
-            .LogException("CEngine::StaticServiceAgentThreadProc() failed during call to "
-                          "CEngine::ServiceAgentThreadProc().");
-    }
-}
-
-void CEngine::StaticHeadlineRefreshThreadProc()
-{
-    try
-    {
-        CEngine::Instance().HeadlineRefreshThreadProc();
-    }
-    catch (...)
-    {
-        CVeskLogger("vesk::common::CEngine::StaticHeadlineRefreshThreadProc")
-            .LogException("CEngine::StaticHeadlineRefreshThreadProc() failed during call to "
-                          "CEngine::HeadlineRefreshThreadProc().");
-    }
-}
-
-void CEngine::StaticConfirmInstallThreadProc()
-{
-    try
-    {
-        CEngine::Instance().ConfirmInstallThreadProc();
-    }
-    catch (...)
-    {
-        CVeskLogger("vesk::common::CEngine::StaticConfirmInstallThreadProc")
-            .LogException("CEngine::StaticConfirmInstallThreadProc() failed during call to "
-                          "CEngine::ConfirmInstallThreadProc().");
-    }
 }
 
 void CEngine::ServiceAgentThreadProc()
@@ -428,7 +422,7 @@ void CEngine::RefreshHeadlinesOnce()
         const bool changed = m_displayableHeadlines.HasChangedHeadlines();
         const bool hasNew = m_displayableHeadlines.HasNewHeadlines();
         if (changed)
-            SetHtml(CHeadlineHTMLContentProvider(m_displayableHeadlines).GetContent());
+            PublishHeadlines();
         m_headlineErrorState = false;
         // New headlines the user has not looked at stay new until cleared,
         // unless nothing is left to show.
@@ -716,7 +710,7 @@ void CEngine::LaunchWelcomePage(const std::string& welcomeUrl)
         CBrowserLauncher::Open(welcomeUrl + kSessionKey + id);
 }
 
-std::string CEngine::GetInternetRequestURL(CInternetRequest::type type)
+std::string CEngine::GetInternetRequestURL(CInternetRequest::type type) const
 {
     const std::unique_ptr<CInternetAddress> address = CInternetRequest::GetURL(type);
     if (!address)

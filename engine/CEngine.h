@@ -2,6 +2,7 @@
 
 #include "VeskExport.h"
 #include "engine/CWorkerThread.h"
+#include "engine/IEngine.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "protocol/CInternetRequest.h"
 #include "protocol/CXercesPlatform.h"
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vesk::common
 {
@@ -20,33 +22,10 @@ class CInstallConfirmRequestMessage;
 // The one object through which the desktop client drives the engine: it
 // owns the polling, headline-refresh and install-confirmation threads and
 // the current page, and reports every change through IClient.
-class VESK_EXPORT CEngine
+class VESK_EXPORT CEngine : public IEngine
 {
 public:
-    // Implemented by the client. The engine calls these on its own threads
-    // (AsyncOnHeadlineChange also on the thread that calls StartEngine) and
-    // holds no engine lock meanwhile, so an implementation may call GetHTML.
-    class IClient
-    {
-    public:
-        virtual ~IClient() = default;
-        virtual void AsyncOnHeadlineChange(bool newHeadlines) = 0;
-        virtual void AsyncSetNormalState() = 0;
-        virtual void AsyncSetNewMessageState() = 0;
-        virtual void AsyncSetHeadlineErrorState() = 0;
-        virtual void AsyncSetCommErrorState() = 0;
-        virtual void AsyncSetUpdateReady() = 0;
-        virtual void AsyncNotRegistered() = 0;
-        virtual void AsyncRequestRegisterForm() = 0;
-        virtual void AsyncRegisterFormReady() = 0;
-        virtual void AsyncRegisterFormSent() = 0;
-        virtual void AsyncRegisterSucceed() = 0;
-        virtual void AsyncRegisterFail() = 0;
-        virtual void AsyncRequestRegisterFormCommError() = 0;
-        virtual void AsyncConfirmInstallCommError() = 0;
-    };
-
-    enum RegisterProcessState
+    enum RegisterProcessState : int
     {
         RequestingRegisterForm = 1,
         RegisterFormReady = 2,
@@ -58,19 +37,20 @@ public:
     };
 
     static CEngine& Instance();
+    // Instance() as the client reaches it.
+    static IEngine& Access() { return Instance(); }
 
-    void StartEngine(IClient* client);
-    void StopEngine();
-    std::string GetHTML() const;
-    void ClearNewMessageState();
-    void PollServer();
-    // resource: the path of the form's target URL from its first "/" on;
-    // postData: the submitted body; extra is not used.
+    void StartEngine(IClient* client) override;
+    void StopEngine() override;
+    std::string GetHTML() const override;
+    std::vector<std::string> GetNewHeadlineTexts() const override;
+    void ClearNewMessageState() override;
+    void PollServer() override;
     void ConfirmInstallation(const std::string& resource, const std::string& postData,
-                             const std::string& extra);
-    static std::string GetInternetRequestURL(CInternetRequest::type type);
+                             const std::string& extra) override;
+    std::string GetInternetRequestURL(CInternetRequest::type type) const override;
     std::string GetInternetRequestURLWithSessionID(CInternetRequest::type type,
-                                                   const std::string& url);
+                                                   const std::string& url) override;
 
     CEngine(const CEngine&) = delete;
     CEngine& operator=(const CEngine&) = delete;
@@ -79,9 +59,11 @@ private:
     friend class CEngineTestPeer;
 
     CEngine();
-    ~CEngine();
+    ~CEngine() override;
 
     void SetHtml(const std::string& html);
+    // The page and the texts of its new headlines, from the displayable set.
+    void PublishHeadlines();
     void SetClient(IClient* client);
     IClient* GetClient() const;
     // Tells the client the current state: exactly one state callback, and
@@ -96,9 +78,6 @@ private:
     // threads; afterwards the engine can be started again.
     void StopAndJoinThreads();
 
-    static void StaticServiceAgentThreadProc();
-    static void StaticHeadlineRefreshThreadProc();
-    static void StaticConfirmInstallThreadProc();
     void ServiceAgentThreadProc();
     void HeadlineRefreshThreadProc();
     void ConfirmInstallThreadProc();
@@ -136,6 +115,7 @@ private:
     CDisplayableHeadlines m_displayableHeadlines;
     mutable std::mutex m_htmlLock;
     std::string m_html;
+    std::vector<std::string> m_newHeadlineTexts;
     std::atomic<bool> m_newMessageState{false};
     std::atomic<bool> m_commErrorState{false};
     std::atomic<bool> m_headlineErrorState{false};

@@ -44,27 +44,37 @@ void CDisplayableHeadlines::Refresh()
         else if (!previous->DisplaysAs(current))
             changed = true;
     }
-    bool added = false;
+    std::set<std::string> added;
     for (const auto& current : loaded)
     {
         if (!Contains(current->GetID()))
-        {
-            added = true;
-            break;
-        }
+            added.insert(current->GetID());
     }
 
     // The loaded list takes this object's place; the previous headlines go
     // with the temporary list.
     CHeadlines::swap(loaded);
     SortStable(&CDisplayableHeadlines::IsLeftBeforeRight);
-    m_hasNew = added;
-    m_hasChanged = changed || added || removed;
+    m_addedIDs.swap(added);
+    m_hasNew = !m_addedIDs.empty();
+    m_hasChanged = changed || m_hasNew || removed;
+}
+
+std::vector<std::string> CDisplayableHeadlines::GetNewHeadlineTexts() const
+{
+    std::vector<std::string> texts;
+    for (const auto& headline : *this)
+    {
+        if (m_addedIDs.count(headline->GetID()) != 0)
+            texts.push_back(headline->GetDisplayText());
+    }
+    return texts;
 }
 
 void CDisplayableHeadlines::swap(CDisplayableHeadlines& other) noexcept
 {
     CHeadlines::swap(other);
+    m_addedIDs.swap(other.m_addedIDs);
     std::swap(m_hasNew, other.m_hasNew);
     std::swap(m_hasChanged, other.m_hasChanged);
 }

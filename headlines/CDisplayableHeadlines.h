@@ -3,7 +3,9 @@
 #include "VeskExport.h"
 #include "headlines/CHeadlines.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace vesk::common
 {
@@ -26,6 +28,9 @@ public:
     // Results of the last Refresh(); false before the first.
     bool HasNewHeadlines() const { return m_hasNew; }
     bool HasChangedHeadlines() const { return m_hasChanged; }
+    // The display texts of the headlines that the last Refresh() added, in
+    // display order (what a notification names).
+    std::vector<std::string> GetNewHeadlineTexts() const;
 
     void swap(CDisplayableHeadlines& other) noexcept;
 
@@ -37,6 +42,7 @@ private:
     // then the greater ID first.
     static bool IsLeftBeforeRight(const CHeadline* left, const CHeadline* right);
 
+    std::set<std::string> m_addedIDs;
     bool m_hasNew = false;
     bool m_hasChanged = false;
 };

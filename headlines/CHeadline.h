@@ -1,7 +1,7 @@
 #pragma once
 
 #include "VeskExport.h"
-#include "headlines/CVeskTime.h"
+#include "diagnostics/CVeskTime.h"
 
 #include <string>
 

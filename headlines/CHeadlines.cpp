@@ -4,11 +4,11 @@
 #include "diagnostics/CDamagedFile.h"
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/CTemporaryFile.h"
+#include "diagnostics/CTimeZoneSnapshot.h"
 #include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskLogger.h"
 #include "headlines/CHeadlinesDataMapper.h"
 #include "headlines/CHeadlinesFileLock.h"
-#include "headlines/CTimeZoneSnapshot.h"
 
 #include <algorithm>
 #include <cstring>

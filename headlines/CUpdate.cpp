@@ -4,33 +4,13 @@
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
-#include <utility>
 
 namespace vesk::common
 {
 
 CUpdate::CUpdate() = default;
 
-CUpdate::CUpdate(const CUpdate& other) = default;
-
-CUpdate& CUpdate::operator=(const CUpdate& other)
-{
-    CUpdate copy(other);
-    swap(copy);
-    return *this;
-}
-
 CUpdate::~CUpdate() = default;
-
-void CUpdate::swap(CUpdate& other) noexcept
-{
-    using std::swap;
-    swap(m_version, other.m_version);
-    swap(m_updateURL, other.m_updateURL);
-    swap(m_fileName, other.m_fileName);
-    swap(m_filePath, other.m_filePath);
-    swap(m_installCount, other.m_installCount);
-}
 
 std::string CUpdate::GetInstallCountAsText() const
 {

@@ -3,6 +3,7 @@
 #include "VeskExport.h"
 
 #include <string>
+#include <utility>
 
 namespace vesk::common
 {
@@ -13,11 +14,13 @@ class VESK_EXPORT CUpdate
 {
 public:
     CUpdate();
-    CUpdate(const CUpdate& other);
-    CUpdate& operator=(const CUpdate& other);
+    CUpdate(const CUpdate&) = default;
+    CUpdate(CUpdate&&) noexcept = default;
+    CUpdate& operator=(const CUpdate&) = default;
+    CUpdate& operator=(CUpdate&&) noexcept = default;
     virtual ~CUpdate();
 
-    void swap(CUpdate& other) noexcept;
+    void swap(CUpdate& other) noexcept { std::swap(*this, other); }
 
     std::string GetVersion() const { return m_version; }
     std::string GetUpdateURL() const { return m_updateURL; }

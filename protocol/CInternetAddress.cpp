@@ -1,27 +1,17 @@
 #include "protocol/CInternetAddress.h"
 
-#include "diagnostics/CVeskException.h"
-#include "diagnostics/CVeskLogger.h"
+#include "config/URLParts.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace vesk::common
 {
 namespace
 {
-constexpr const char* kSetURL = "vesk::common::CInternetAddress::SetURL";
-
 bool IsHiddenKey(const std::string& key)
 {
     return key == "installId" || key == "cksum";
-}
-
-[[noreturn]] void Fail(const CVeskException& e)
-{
-    CVeskLogger(kSetURL, SeverityError).LogEvent(e);
-    throw e;
 }
 } // namespace
 
@@ -30,73 +20,14 @@ CInternetAddress::CInternetAddress(const std::string& url)
     SetURL(url);
 }
 
-CInternetAddress& CInternetAddress::operator=(const CInternetAddress& other)
-{
-    CInternetAddress copy(other);
-    swap(copy);
-    return *this;
-}
-
-void CInternetAddress::swap(CInternetAddress& other) noexcept
-{
-    m_protocol.swap(other.m_protocol);
-    m_domain.swap(other.m_domain);
-    m_resource.swap(other.m_resource);
-    m_queryString.swap(other.m_queryString);
-    m_qualifiedAddress.swap(other.m_qualifiedAddress);
-    m_postData.swap(other.m_postData);
-    m_headers.swap(other.m_headers);
-    m_queryKeys.swap(other.m_queryKeys);
-    m_queryValues.swap(other.m_queryValues);
-    std::swap(m_maskPostDataValues, other.m_maskPostDataValues);
-}
-
 void CInternetAddress::SetURL(const std::string& url)
 {
-    if (url.empty())
-        Fail(CVeskException("Invalid attempt to create CInternetAddress object with an empty URL"));
-
-    std::string text = url;
-    std::replace(text.begin(), text.end(), '\\', '/');
-
-    CInternetAddress copy(*this);
-    std::size_t hostStart = 0;
-    const std::size_t scheme = text.find("://");
-    if (scheme == std::string::npos)
-    {
-        copy.m_protocol = "http";
-    }
-    else
-    {
-        copy.m_protocol = text.substr(0, scheme);
-        for (char& c : copy.m_protocol)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        hostStart = scheme + 3;
-    }
-
-    std::size_t slash = text.find('/', hostStart);
-    if (slash == std::string::npos)
-        slash = text.size();
-    if (hostStart >= slash)
-        Fail(CVeskException("Unable to create CInternetAddress object with an invalid URL: "
-                            "missing domain: \"%s\"",
-                            text.c_str()));
-    copy.m_domain = text.substr(hostStart, slash - hostStart);
-
-    const std::size_t r = slash + 1;
-    std::size_t q = r;
-    copy.m_resource.clear();
-    if (r < text.size())
-    {
-        q = std::min(text.find('?', r), text.size());
-        copy.m_resource = text.substr(r, q - r);
-    }
-    if (q + 1 < text.size())
-        copy.m_queryString = text.substr(q);
-    else
-        copy.m_queryString.clear();
-    copy.m_qualifiedAddress.clear();
-    swap(copy);
+    SURLParts parts = SplitURL(url);
+    m_protocol = std::move(parts.protocol);
+    m_domain = std::move(parts.domain);
+    m_resource = std::move(parts.resource);
+    m_queryString = std::move(parts.query);
+    m_qualifiedAddress.clear();
 }
 
 const std::string& CInternetAddress::GetQueryString() const

@@ -16,13 +16,9 @@ class VESK_EXPORT CInternetAddress
 public:
     CInternetAddress() = default;
     explicit CInternetAddress(const std::string& url);
-    CInternetAddress(const CInternetAddress&) = default;
-    CInternetAddress& operator=(const CInternetAddress& other);
-    ~CInternetAddress() = default;
 
-    void swap(CInternetAddress& other) noexcept;
-
-    // Throws CVeskException (logged) for an empty URL or a missing host.
+    // Throws CVeskException (logged) for an empty URL or a missing host and
+    // then leaves the address as it was; see SplitURL.
     void SetURL(const std::string& url);
 
     const std::string& GetProtocol() const { return m_protocol; }

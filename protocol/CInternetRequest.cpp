@@ -1,6 +1,7 @@
 #include "protocol/CInternetRequest.h"
 
 #include "config/CConfiguration.h"
+#include "protocol/CAddressTable.h"
 
 #include <initializer_list>
 
@@ -44,30 +45,30 @@ const Row kRows[] = {
     {"Text Alerts", 6, Carrier::None, {}},
     {"Larkmoor Web", 7, Carrier::None, {}},
     {"Flyer Club", 8, Carrier::None, {}},
-    {"Unknown", CConfiguration::MessageURLSlot, Carrier::None, {}},
+    {"Unknown", CAddressTable::MessageURLSlot, Carrier::None, {}},
     {"Tell A Friend",
-     CConfiguration::RegistrationURLSlot,
+     CAddressTable::RegistrationURLSlot,
      Carrier::Query,
      {Key::Action, Key::Os, Key::Version}},
     {"Update Registration",
-     CConfiguration::RegistrationURLSlot,
+     CAddressTable::RegistrationURLSlot,
      Carrier::Query,
      {Key::Action, Key::Os, Key::Version}},
     {"Get Messages",
-     CConfiguration::MessageURLSlot,
+     CAddressTable::MessageURLSlot,
      Carrier::Post,
      {Key::Action, Key::InstallId, Key::Cksum, Key::Os, Key::Version}},
     {"Request a session ID",
-     CConfiguration::MessageURLSlot,
+     CAddressTable::MessageURLSlot,
      Carrier::Post,
      {Key::Action, Key::InstallId, Key::Cksum, Key::Version, Key::Os}},
     {"Installation Form",
-     CConfiguration::MessageURLSlot,
+     CAddressTable::MessageURLSlot,
      Carrier::Query,
      {Key::Action, Key::Os, Key::Version}},
-    {"Installation Confirmation", CConfiguration::MessageURLSlot, Carrier::None, {}},
+    {"Installation Confirmation", CAddressTable::MessageURLSlot, Carrier::None, {}},
     {"Unregister",
-     CConfiguration::MessageURLSlot,
+     CAddressTable::MessageURLSlot,
      Carrier::Post,
      {Key::Action, Key::InstallId, Key::Cksum, Key::Version}},
 };
@@ -192,7 +193,7 @@ std::unique_ptr<CInternetAddress> CInternetRequest::GetURL(type t)
     const Row* row = FindRow(t);
     if (row == nullptr)
         return nullptr;
-    const CInternetAddress& base = CConfiguration::Instance().GetInternetAddress(row->slot);
+    const CInternetAddress& base = CAddressTable::Instance().Get(row->slot);
     auto address = std::make_unique<CInternetAddress>(base.GetQualifiedAddress());
     AddKeys(*row, t, *address);
     return address;

@@ -11,7 +11,7 @@ namespace vesk::common
 
 // The catalogue of everything the system asks of the web: the fixed web
 // links, the two registration pages and the server exchanges. For a request
-// type it builds a new address from the configuration's address table and
+// type it builds a new address from the address table and
 // adds the request's keys, as a query string or as form post data.
 class VESK_EXPORT CInternetRequest
 {

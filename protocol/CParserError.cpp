@@ -1,7 +1,7 @@
 #include "protocol/CParserError.h"
 
-#include "diagnostics/CVeskLogger.h"
 #include "protocol/CTranscodedString.h"
+#include "protocol/CXercesLogger.h"
 
 #include <xercesc/sax/SAXParseException.hpp>
 
@@ -15,7 +15,7 @@ void LogReport(const char* functionName, SeverityLevel severity, const char* for
 {
     const CTranscodedString file(e.getSystemId());
     const CTranscodedString message(e.getMessage());
-    CVeskLogger logger(functionName, severity);
+    CXercesLogger logger(functionName, severity);
     logger.LogEvent(format, file.c_str(), static_cast<int>(e.getLineNumber()),
                     static_cast<int>(e.getColumnNumber()), message.c_str());
     logger.LogEvent(static_cast<const xercesc::SAXException&>(e));

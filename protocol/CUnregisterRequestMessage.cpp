@@ -2,7 +2,7 @@
 
 #include "config/CConfiguration.h"
 #include "config/CPlatformPaths.h"
-#include "engine/DeleteDirectoryTree.h"
+#include "diagnostics/DeleteDirectoryTree.h"
 #include "protocol/CInternetRequest.h"
 
 #include <xercesc/dom/DOM.hpp>

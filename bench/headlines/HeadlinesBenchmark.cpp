@@ -9,12 +9,12 @@
 #include "config/CAesCipher.h"
 #include "config/CConfiguration.h"
 #include "config/KeyText.h"
+#include "diagnostics/CTimeZoneSnapshot.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadline.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
 #include "headlines/CHeadlines.h"
 #include "headlines/CHeadlinesDataMapper.h"
-#include "headlines/CTimeZoneSnapshot.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

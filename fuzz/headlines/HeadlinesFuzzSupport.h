@@ -2,10 +2,10 @@
 
 // Shared set-up and checks of the headline-file fuzz targets.
 #include "config/CConfiguration.h"
+#include "diagnostics/CVeskTime.h"
 #include "fuzz/FuzzSandbox.h"
 #include "headlines/CHeadline.h"
 #include "headlines/CHeadlines.h"
-#include "headlines/CVeskTime.h"
 
 #include <cstdint>
 #include <cstdio>

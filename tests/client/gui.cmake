@@ -11,12 +11,10 @@ endif()
 
 set(_fake ${CMAKE_CURRENT_LIST_DIR}/fake/CFakeEngine.cpp)
 
-# The program with the driven engine compiled in (the engine's operations
-# of this object file take precedence over any in the library).
-add_executable(VeskDriven ${CMAKE_SOURCE_DIR}/client/main.cpp ${_fake})
+# The program with the driven stand-in for its engine.
+add_executable(VeskDriven ${CMAKE_CURRENT_LIST_DIR}/fake/DrivenMain.cpp ${_fake})
 target_include_directories(VeskDriven PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fake)
 target_link_libraries(VeskDriven PRIVATE VeskClient)
-set_target_properties(VeskDriven PROPERTIES ENABLE_EXPORTS ON)
 if(TARGET VeskBrowser)
   add_dependencies(VeskDriven VeskBrowser VeskProgramFiles)
 endif()
@@ -26,13 +24,13 @@ vesk_add_test(client_unit_tests
   ${CMAKE_CURRENT_LIST_DIR}/unit/MainWindowTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/HeadlineControlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/DialogsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit/DesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/TrayAndInstanceTest.cpp
   ${_fake})
 target_include_directories(client_unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fake
                            ${CMAKE_CURRENT_LIST_DIR}/unit)
 find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(client_unit_tests PRIVATE VeskClient Qt6::Test)
-set_target_properties(client_unit_tests PROPERTIES ENABLE_EXPORTS ON)
 
 # GUI tests: each starts its own Xvfb (on a display number it picks
 # itself), session bus, tray host, service and client in a folder of its

@@ -98,26 +98,14 @@ TEST(Configuration, FreshMachineCreatesFoldersAndTakesDefaults)
     EXPECT_EQ(c.GetHeadlineRefreshInterval(), 60000u);
 }
 
-TEST(Configuration, AddressTableFromStringsAndProgramIni)
+TEST(Configuration, ServiceUrlsFromTheProgramIni)
 {
     CTestEnvironment::WriteProgramIni("[configuration]\n"
                                       "message url = https://127.0.0.1:8443/svc/alerts\n"
                                       "Registration URL=https://reg.example/pages?x=1\n");
     const CConfiguration& c = CConfiguration::Instance();
-    for (int slot = 0; slot <= 8; ++slot)
-        EXPECT_EQ(c.GetInternetAddress(slot).GetQualifiedAddress(),
-                  vesk::common::CInternetAddress(vesk::common::CStringTable::Get(310 + slot))
-                      .GetQualifiedAddress());
-    EXPECT_EQ(c.GetInternetAddress(0).GetQueryString(), "?src=sta_air");
-    EXPECT_EQ(c.GetInternetAddress(7).GetQualifiedAddress(),
-              "http://www.larkmoor.example?src=sta_home");
-    EXPECT_EQ(c.GetInternetAddress(8).GetProtocol(), "https");
-    EXPECT_EQ(c.GetInternetAddress(9).GetDomain(), "127.0.0.1:8443");
-    EXPECT_EQ(c.GetInternetAddress(9).GetResource(), "svc/alerts");
-    EXPECT_EQ(c.GetInternetAddress(10).GetDomain(), "");
-    EXPECT_EQ(c.GetInternetAddress(11).GetQualifiedAddress(), "https://reg.example/pages?x=1");
-    for (int slot = 0; slot <= 8; ++slot)
-        EXPECT_NE(c.GetInternetAddress(slot).GetDomain().find(".example"), std::string::npos);
+    EXPECT_EQ(c.GetMessageURL(), "https://127.0.0.1:8443/svc/alerts");
+    EXPECT_EQ(c.GetRegistrationURL(), "https://reg.example/pages?x=1");
 }
 
 TEST(Configuration, MaxResponseSizeIsAWholePositiveNumberOrNone)
@@ -146,10 +134,18 @@ TEST(Configuration, MissingServiceUrlFailsLoudlyAndTheNextCallRetries)
     CTestEnvironment::WriteProgramIni(
         "[Configuration]\nMessage URL=https://h/m\nRegistration URL=\n");
     EXPECT_THROW(CConfiguration::Instance(), std::exception);
+    CTestEnvironment::WriteProgramIni(
+        "[Configuration]\nMessage URL=https:///m\nRegistration URL=https://h/r\n");
+    EXPECT_THROW(CConfiguration::Instance(), std::exception);
     CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni());
     EXPECT_TRUE(CConfiguration::Instance().IsValid());
     EXPECT_NE(CTestEnvironment::ReadFile(CTestEnvironment::DataPath() + "/Vesk.log")
                   .find("Invalid attempt to create CInternetAddress object with an empty URL"),
+              std::string::npos);
+    EXPECT_NE(CTestEnvironment::ReadFile(CTestEnvironment::DataPath() + "/Vesk.log")
+                  .find("Error <vesk::common::CInternetAddress::SetURL()>: Unable to create "
+                        "CInternetAddress object with an invalid URL: missing domain: "
+                        "\"https:///m\""),
               std::string::npos);
 }
 

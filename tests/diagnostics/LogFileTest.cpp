@@ -3,8 +3,9 @@
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/CVeskLogFile.h"
 #include "diagnostics/CVeskLogger.h"
+#include "diagnostics/CVeskTime.h"
 #include "diagnostics/LogPath.h"
-#include "headlines/CVeskTime.h"
+#include "diagnostics/UserDataFolder.h"
 #include "support/CTestEnvironment.h"
 
 #include <array>
@@ -15,8 +16,10 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <pwd.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vesk::common;
 using vesk::test::CLogTest;
@@ -164,18 +167,51 @@ class LogPathTest : public CLogTest
 };
 } // namespace
 
+// The log and the configuration find the per-user data folder by one rule:
+// an absolute XDG_DATA_HOME, else the home's .local/share, the home from the
+// password database when HOME is unset or relative. (The log used to take a
+// relative XDG_DATA_HOME as it was and to drop its records without HOME.)
 TEST_F(LogPathTest, DefaultIsVeskLogInTheUserDataFolder)
 {
     SetLogFilenameProvider(nullptr);
     EXPECT_EQ(CurrentLogFilename(), CTestEnvironment::DataPath() + "/./Vesk.log");
+    const std::string home = std::getenv("HOME");
+    const passwd* entry = ::getpwuid(::getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string account = entry->pw_dir;
+    const std::string homeWithSlash = home + "/";
+    struct SFolderCase
     {
-        ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
-        EXPECT_EQ(CurrentLogFilename(), std::string(std::getenv("HOME")) +
-                                            "/.local/share/Larkmoor Zerazori/Vesk/./Vesk.log");
-        ScopedEnv noHome("HOME", nullptr);
-        EXPECT_EQ(CurrentLogFilename(), "");
-        CVeskLogger("F").LogEvent("dropped"); // nowhere to go, and no failure
+        const char* xdg;
+        const char* home;
+        std::string folder;
+    };
+    const SFolderCase cases[] = {
+        {"/data/x", home.c_str(), "/data/x"},
+        {"/data/x//", home.c_str(), "/data/x"},
+        {"relative/x", home.c_str(), home + "/.local/share"},
+        {"", home.c_str(), home + "/.local/share"},
+        {nullptr, homeWithSlash.c_str(), home + "/.local/share"},
+        {nullptr, "relative/home", account + "/.local/share"},
+        {nullptr, nullptr, account + "/.local/share"},
+    };
+    for (const SFolderCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.xdg != nullptr ? c.xdg : "(unset)") + " " +
+                     (c.home != nullptr ? c.home : "(unset)"));
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv homeVariable("HOME", c.home);
+        EXPECT_EQ(UserDataFolder(), c.folder);
+        // Only the path: nothing is written outside the test's tree.
+        EXPECT_EQ(CurrentLogFilename(), c.folder + "/Larkmoor Zerazori/Vesk/./Vesk.log");
     }
+}
+
+TEST_F(LogPathTest, RecordsWithNowhereToGoAreDropped)
+{
+    SetLogFilenameProvider([] { return std::string(); });
+    CVeskLogger("F").LogEvent("dropped"); // nowhere to go, and no failure
+    EXPECT_FALSE(std::filesystem::exists(LogFile()));
 }
 
 TEST_F(LogPathTest, FirstRecordCreatesOwnerOnlyFoldersAndFiles)

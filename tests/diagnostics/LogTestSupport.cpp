@@ -1,8 +1,9 @@
 #include "LogTestSupport.h"
 
 #include "diagnostics/CFileSystem.h"
+#include "diagnostics/CVeskLogger.h"
+#include "diagnostics/CVeskTime.h"
 #include "diagnostics/LogPath.h"
-#include "headlines/CVeskTime.h"
 #include "support/CTestEnvironment.h"
 
 #include <filesystem>
@@ -127,6 +128,24 @@ std::vector<std::string> CLogTest::Bodies(const std::string& path)
     for (const std::string& line : ReadLines(path))
         bodies.push_back(Body(line));
     return bodies;
+}
+
+void CLogExceptionTest::Check(const ExceptionCase& c)
+{
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(LogFile());
+    try
+    {
+        c.raise();
+    }
+    catch (...)
+    {
+        if (c.context != nullptr)
+            common::CVeskLogger("vesk::X::Y").LogException("%s", c.context);
+        else
+            common::CVeskLogger("vesk::X::Y").LogException();
+    }
+    EXPECT_EQ(Bodies(LogFile()), c.expected);
 }
 
 } // namespace vesk::test

@@ -2,6 +2,7 @@
 
 #include "diagnostics/CFileSystem.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -40,6 +41,24 @@ protected:
 
 private:
     std::string m_folder;
+};
+
+// An exception that a handler logs with CVeskLogger::LogException: what
+// raises it, LogException's format (or null) and the records expected.
+struct ExceptionCase
+{
+    const char* name;
+    std::function<void()> raise;
+    const char* context;
+    std::vector<std::string> expected;
+};
+
+class CLogExceptionTest : public CLogTest
+{
+protected:
+    // Raises the case's exception, logs it as "vesk::X::Y" from the handler
+    // and compares the records.
+    void Check(const ExceptionCase& c);
 };
 
 } // namespace vesk::test

@@ -25,6 +25,8 @@ public:
         std::string page;
         std::thread::id thread;
         std::chrono::steady_clock::time_point when;
+        // For a change with new headlines: the texts the engine names.
+        std::vector<std::string> newTexts;
     };
 
     void AsyncOnHeadlineChange(bool newHeadlines) override
@@ -115,8 +117,13 @@ public:
 private:
     void Record(const std::string& name)
     {
-        SEvent event{name, vesk::common::CEngine::Instance().GetHTML(), std::this_thread::get_id(),
-                     std::chrono::steady_clock::now()};
+        SEvent event{name,
+                     vesk::common::CEngine::Instance().GetHTML(),
+                     std::this_thread::get_id(),
+                     std::chrono::steady_clock::now(),
+                     {}};
+        if (name == "HeadlineChange(new)")
+            event.newTexts = vesk::common::CEngine::Instance().GetNewHeadlineTexts();
         {
             std::lock_guard<std::mutex> guard(m_lock);
             m_events.push_back(std::move(event));

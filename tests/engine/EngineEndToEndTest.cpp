@@ -123,6 +123,10 @@ TEST_F(EngineEndToEndTest, EnrollReceiveShowRestartAndUnregister)
     EXPECT_LT(page.find("alt=\"Featured Messages\""), featured);
     EXPECT_LT(featured, ordinary);
     EXPECT_THAT(page, HasSubstr("https://www.larkmoor.example/G2"));
+    // What the notification names: both, in the page's order.
+    EXPECT_THAT(m_client.Events().back().newTexts,
+                testing::ElementsAre(HasSubstr("Gate changes straight to your desktop"),
+                                     HasSubstr("Earn double miles on weekend flights")));
 
     // The user looks; a poll brings nothing new.
     Engine().ClearNewMessageState();
@@ -149,6 +153,8 @@ TEST_F(EngineEndToEndTest, EnrollReceiveShowRestartAndUnregister)
     ASSERT_TRUE(m_client.WaitFor("HeadlineChange(new)", 2));
     EXPECT_EQ(m_client.NamesFrom(mark), (Names{"Normal", "NewMessage", "HeadlineChange(new)"}));
     EXPECT_EQ(CEngineTestPeer::DisplayableCount(), 3u);
+    EXPECT_THAT(m_client.Events().back().newTexts,
+                testing::ElementsAre(HasSubstr("New lounge in Terminal B")));
 
     // Unregister: the service forgets the installation, the data is gone.
     Engine().StopEngine();

@@ -336,9 +336,9 @@ TEST_F(EngineEnrollmentTest, SessionLinksAndPlainLinks)
 {
     EnrollDirectly();
     using vesk::common::CInternetRequest;
-    EXPECT_EQ(CEngine::GetInternetRequestURL(CInternetRequest::RESERVE_FLIGHT),
+    EXPECT_EQ(Engine().GetInternetRequestURL(CInternetRequest::RESERVE_FLIGHT),
               "http://www.larkmoor.example/cgi-bin/buildItinerary2?src=sta_air");
-    EXPECT_EQ(CEngine::GetInternetRequestURL(static_cast<CInternetRequest::type>(17)), "");
+    EXPECT_EQ(Engine().GetInternetRequestURL(static_cast<CInternetRequest::type>(17)), "");
     EXPECT_THAT(ReadLog(), HasSubstr("No InternetAddress entry found for 'Unknown'\n"));
 
     // A headline link without a query goes out as it is, without a session.

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "config/CConfiguration.h"
+#include "diagnostics/CVeskTime.h"
 #include "engine/CEngine.h"
 #include "headlines/CHeadline.h"
 #include "headlines/CHeadlines.h"
-#include "headlines/CVeskTime.h"
 #include "support/CTestEnvironment.h"
 
 #include <atomic>

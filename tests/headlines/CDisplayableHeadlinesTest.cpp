@@ -4,6 +4,7 @@
 #include "diagnostics/CFileSystem.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadlines.h"
+#include "support/CScopedZone.h"
 #include "support/CTestEnvironment.h"
 
 #include <cerrno>
@@ -112,10 +113,13 @@ TEST_F(DisplayableHeadlinesTest, FirstRefreshFindsEverythingNewThenNothing)
     m_headlines.Refresh();
     ExpectFlags(true, true);
     EXPECT_EQ(m_headlines.size(), 2u);
+    // What a notification names: the new ones in display order.
+    EXPECT_EQ(m_headlines.GetNewHeadlineTexts(), (std::vector<std::string>{"text A", "text B"}));
 
     CTestClock::Advance(1000);
     m_headlines.Refresh();
     ExpectFlags(false, false);
+    EXPECT_TRUE(m_headlines.GetNewHeadlineTexts().empty());
 }
 
 TEST_F(DisplayableHeadlinesTest, ChangesBetweenRefreshes)
@@ -128,15 +132,16 @@ TEST_F(DisplayableHeadlinesTest, ChangesBetweenRefreshes)
         bool isNew;
         bool changed;
         std::size_t size;
+        std::vector<std::string> newTexts;
     } cases[] = {
         // Spec() makes a headline new until 60 s after BaseTime(), which is
         // 250 ms into its second; the file keeps whole seconds.
-        {"new period ends", {Spec("A", 10), Spec("B", 20)}, 59750, false, true, 2},
-        {"one ms before it ends", {Spec("A", 10), Spec("B", 20)}, 59749, false, false, 2},
-        {"removed from the file", {Spec("A", 10)}, 0, false, true, 1},
-        {"added", {Spec("A", 10), Spec("B", 20), Spec("C", 1)}, 0, true, true, 3},
-        {"replaced by another ID", {Spec("A", 10), Spec("C", 20)}, 0, true, true, 2},
-        {"nothing changed", {Spec("A", 10), Spec("B", 20)}, 0, false, false, 2},
+        {"new period ends", {Spec("A", 10), Spec("B", 20)}, 59750, false, true, 2, {}},
+        {"one ms before it ends", {Spec("A", 10), Spec("B", 20)}, 59749, false, false, 2, {}},
+        {"removed from the file", {Spec("A", 10)}, 0, false, true, 1, {}},
+        {"added", {Spec("A", 10), Spec("B", 20), Spec("C", 1)}, 0, true, true, 3, {"text C"}},
+        {"replaced by another ID", {Spec("A", 10), Spec("C", 20)}, 0, true, true, 2, {"text C"}},
+        {"nothing changed", {Spec("A", 10), Spec("B", 20)}, 0, false, false, 2, {}},
     };
     for (const auto& c : cases)
     {
@@ -149,6 +154,7 @@ TEST_F(DisplayableHeadlinesTest, ChangesBetweenRefreshes)
         m_headlines.Refresh();
         ExpectFlags(c.isNew, c.changed);
         EXPECT_EQ(m_headlines.size(), c.size);
+        EXPECT_EQ(m_headlines.GetNewHeadlineTexts(), c.newTexts);
     }
 }
 
@@ -244,6 +250,7 @@ TEST_F(DisplayableHeadlinesTest, SwapExchangesListsAndFlags)
     CDisplayableHeadlines other;
     other.swap(m_headlines);
     EXPECT_TRUE(other.HasNewHeadlines());
+    EXPECT_EQ(other.GetNewHeadlineTexts(), std::vector<std::string>{"text A"});
     EXPECT_TRUE(other.Contains("A"));
     EXPECT_TRUE(m_headlines.empty());
     ExpectFlags(false, false);

@@ -1,6 +1,7 @@
 #include "protocol/CInternetRequest.h"
 
 #include "config/CConfiguration.h"
+#include "protocol/CAddressTable.h"
 #include "support/CTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,8 @@ TEST(InternetRequest, WebLinksAreTheConfiguredLinksUnchanged)
     const char* queries[] = {"?src=sta_air",       "?src=sta_car",     "?src=sta_hotel",
                              "?src=sta_cruise",    "?src=sta_checkin", "?src=sta_flifo",
                              "?src=sta_messaging", "?src=sta_home",    "?src=sta_FC"};
-    const CConfiguration& config = Configuration();
+    Configuration();
+    const vesk::common::CAddressTable& table = vesk::common::CAddressTable::Instance();
     for (int t = CInternetRequest::RESERVE_FLIGHT; t <= CInternetRequest::FLYER_CLUB; ++t)
     {
         SCOPED_TRACE(t);
@@ -96,7 +98,7 @@ TEST(InternetRequest, WebLinksAreTheConfiguredLinksUnchanged)
         EXPECT_EQ(CInternetRequest::GetEnum(type), texts[t]);
         const std::unique_ptr<CInternetAddress> address = CInternetRequest::GetURL(type);
         ASSERT_NE(address, nullptr);
-        const std::string& link = config.GetInternetAddress(t).GetQualifiedAddress();
+        const std::string& link = table.Get(t).GetQualifiedAddress();
         EXPECT_EQ(address->GetQualifiedAddress(), link);
         EXPECT_EQ(link.substr(link.size() - std::string(queries[t]).size()), queries[t]);
         EXPECT_FALSE(address->HasPostData());

@@ -4,8 +4,8 @@
 // client puts on the wire.
 
 #include "config/CConfiguration.h"
+#include "diagnostics/CVeskTime.h"
 #include "headlines/CHeadlines.h"
-#include "headlines/CVeskTime.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
 #include "protocol/CInstallConfirmRequestMessage.h"
 #include "protocol/CInternetRequest.h"

@@ -5,6 +5,7 @@
 // service confirmed.
 
 #include "CCheckedUnregister.h"
+#include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 #include "config/CPlatformPaths.h"
 #include "engine/ExportedFunctions.h"
@@ -37,6 +38,7 @@ constexpr const char* kUsageText =
     "      Only \"1\" is accepted as the first argument: the proxy can be\n"
     "      switched on here, not off.\n"
     "  veskctl --help\n"
+    "  veskctl --version\n"
     "\n"
     "Exit status: 0 done (unregister: the service confirmed); 1 the service\n"
     "answered unregister but did not confirm (the local data is deleted all the\n"
@@ -172,6 +174,13 @@ int main(int argc, char** argv)
     if (command == "--help" || command == "-h" || command == "help")
     {
         std::cout << kUsageText;
+        return kOk;
+    }
+    if (command == "--version" || command == "-v")
+    {
+        if (args.size() != 1)
+            return Usage("--version takes no arguments");
+        std::cout << "veskctl (VESK!) " << VESK_USER_VERSION << "\n";
         return kOk;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());

@@ -8,7 +8,8 @@
 
 namespace vesk::test
 {
-using vesk::common::CEngine;
+using vesk::common::CInternetRequest;
+using IClient = vesk::common::IEngine::IClient;
 
 CFakeEngine& CFakeEngine::Get()
 {
@@ -69,13 +70,25 @@ std::string CFakeEngine::SessionUrl(int type, const std::string& url) const
     return url + (url.find('?') == std::string::npos ? "" : "&disc=S1");
 }
 
-void CFakeEngine::SetClient(CEngine::IClient* client)
+void CFakeEngine::SetNewTitles(const std::vector<std::string>& titles)
+{
+    std::lock_guard lock(m_mutex);
+    m_newTitles = titles;
+}
+
+std::vector<std::string> CFakeEngine::NewTitles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_newTitles;
+}
+
+void CFakeEngine::SetClient(IClient* client)
 {
     std::lock_guard lock(m_mutex);
     m_client = client;
 }
 
-CEngine::IClient* CFakeEngine::Client() const
+IClient* CFakeEngine::Client() const
 {
     std::lock_guard lock(m_mutex);
     return m_client;
@@ -83,24 +96,24 @@ CEngine::IClient* CFakeEngine::Client() const
 
 bool CFakeEngine::Fire(const std::string& callback, bool argument)
 {
-    CEngine::IClient* client = Client();
+    IClient* client = Client();
     if (client == nullptr)
         return false;
-    using Call = std::function<void(CEngine::IClient&)>;
+    using Call = std::function<void(IClient&)>;
     static const std::map<std::string, Call> calls = {
-        {"AsyncSetNormalState", &CEngine::IClient::AsyncSetNormalState},
-        {"AsyncSetNewMessageState", &CEngine::IClient::AsyncSetNewMessageState},
-        {"AsyncSetHeadlineErrorState", &CEngine::IClient::AsyncSetHeadlineErrorState},
-        {"AsyncSetCommErrorState", &CEngine::IClient::AsyncSetCommErrorState},
-        {"AsyncSetUpdateReady", &CEngine::IClient::AsyncSetUpdateReady},
-        {"AsyncNotRegistered", &CEngine::IClient::AsyncNotRegistered},
-        {"AsyncRequestRegisterForm", &CEngine::IClient::AsyncRequestRegisterForm},
-        {"AsyncRegisterFormReady", &CEngine::IClient::AsyncRegisterFormReady},
-        {"AsyncRegisterFormSent", &CEngine::IClient::AsyncRegisterFormSent},
-        {"AsyncRegisterSucceed", &CEngine::IClient::AsyncRegisterSucceed},
-        {"AsyncRegisterFail", &CEngine::IClient::AsyncRegisterFail},
-        {"AsyncRequestRegisterFormCommError", &CEngine::IClient::AsyncRequestRegisterFormCommError},
-        {"AsyncConfirmInstallCommError", &CEngine::IClient::AsyncConfirmInstallCommError},
+        {"AsyncSetNormalState", &IClient::AsyncSetNormalState},
+        {"AsyncSetNewMessageState", &IClient::AsyncSetNewMessageState},
+        {"AsyncSetHeadlineErrorState", &IClient::AsyncSetHeadlineErrorState},
+        {"AsyncSetCommErrorState", &IClient::AsyncSetCommErrorState},
+        {"AsyncSetUpdateReady", &IClient::AsyncSetUpdateReady},
+        {"AsyncNotRegistered", &IClient::AsyncNotRegistered},
+        {"AsyncRequestRegisterForm", &IClient::AsyncRequestRegisterForm},
+        {"AsyncRegisterFormReady", &IClient::AsyncRegisterFormReady},
+        {"AsyncRegisterFormSent", &IClient::AsyncRegisterFormSent},
+        {"AsyncRegisterSucceed", &IClient::AsyncRegisterSucceed},
+        {"AsyncRegisterFail", &IClient::AsyncRegisterFail},
+        {"AsyncRequestRegisterFormCommError", &IClient::AsyncRequestRegisterFormCommError},
+        {"AsyncConfirmInstallCommError", &IClient::AsyncConfirmInstallCommError},
     };
     if (callback == "AsyncOnHeadlineChange")
     {
@@ -114,7 +127,7 @@ bool CFakeEngine::Fire(const std::string& callback, bool argument)
     return true;
 }
 
-void CFakeEngine::Record(const std::string& call)
+void CFakeEngine::Record(const std::string& call) const
 {
     std::lock_guard lock(m_mutex);
     m_calls.push_back(call);
@@ -177,79 +190,71 @@ void CFakeEngine::Execute(const std::string& line)
         Fire(fields[1], fields.size() > 2 && fields[2] == "1");
     else if (fields[0] == "url" && fields.size() >= 2)
         SetUrl(std::stoi(fields[1]), fields.size() > 2 ? fields[2] : std::string());
+    else if (fields[0] == "titles")
+        SetNewTitles(std::vector<std::string>(fields.begin() + 1, fields.end()));
     else if (fields[0] == "session")
         SetSessionAnswer(fields.size() > 1 ? fields[1] : std::string(),
                          fields.size() > 1 && fields[1] == "-");
 }
 
-} // namespace vesk::test
-
-// The engine's public operations, answered by the fake. No engine object
-// is ever built: the operations only use the fake.
-namespace vesk::common
+void CFakeEngine::StartEngine(IClient* client)
 {
-using vesk::test::CFakeEngine;
-
-CEngine& CEngine::Instance()
-{
-    alignas(CEngine) static unsigned char storage[sizeof(CEngine)];
-    return *reinterpret_cast<CEngine*>(storage);
-}
-
-void CEngine::StartEngine(IClient* client)
-{
-    CFakeEngine::Get().Record("StartEngine");
-    if (CFakeEngine::Get().StartThrows())
+    Record("StartEngine");
+    if (StartThrows())
         throw std::runtime_error("engine start failed");
-    CFakeEngine::Get().SetClient(client);
+    SetClient(client);
 }
 
-void CEngine::StopEngine()
+void CFakeEngine::StopEngine()
 {
-    CFakeEngine::Get().Record("StopEngine");
-    CFakeEngine::Get().SetClient(nullptr);
+    Record("StopEngine");
+    SetClient(nullptr);
 }
 
-std::string CEngine::GetHTML() const
+std::string CFakeEngine::GetHTML() const
 {
-    CFakeEngine::Get().Record("GetHTML");
-    return CFakeEngine::Get().Html();
+    Record("GetHTML");
+    return Html();
 }
 
-void CEngine::ClearNewMessageState()
+std::vector<std::string> CFakeEngine::GetNewHeadlineTexts() const
 {
-    CFakeEngine::Get().Record("ClearNewMessageState");
+    Record("GetNewHeadlineTexts");
+    return NewTitles();
 }
 
-void CEngine::PollServer()
+void CFakeEngine::ClearNewMessageState()
 {
-    CFakeEngine::Get().Record("PollServer");
+    Record("ClearNewMessageState");
 }
 
-void CEngine::ConfirmInstallation(const std::string& resource, const std::string& postData,
-                                  const std::string& extra)
+void CFakeEngine::PollServer()
+{
+    Record("PollServer");
+}
+
+void CFakeEngine::ConfirmInstallation(const std::string& resource, const std::string& postData,
+                                      const std::string& extra)
 {
     std::string escaped;
     for (char c : extra)
         escaped += c == '\r'   ? std::string("\\r")
                    : c == '\n' ? std::string("\\n")
                                : std::string(1, c);
-    CFakeEngine::Get().Record("ConfirmInstallation\t" + resource + "\t" + postData + "\t" +
-                              escaped);
+    Record("ConfirmInstallation\t" + resource + "\t" + postData + "\t" + escaped);
 }
 
-std::string CEngine::GetInternetRequestURL(CInternetRequest::type type)
+std::string CFakeEngine::GetInternetRequestURL(CInternetRequest::type type) const
 {
-    CFakeEngine::Get().Record("GetInternetRequestURL\t" + std::to_string(type));
-    return CFakeEngine::Get().Url(type);
+    Record("GetInternetRequestURL\t" + std::to_string(type));
+    return Url(type);
 }
 
-std::string CEngine::GetInternetRequestURLWithSessionID(CInternetRequest::type type,
-                                                        const std::string& url)
+std::string CFakeEngine::GetInternetRequestURLWithSessionID(CInternetRequest::type type,
+                                                            const std::string& url)
 {
-    CFakeEngine::Get().Record("GetInternetRequestURLWithSessionID\t" + std::to_string(type) + "\t" +
-                              url);
-    return CFakeEngine::Get().SessionUrl(type, url);
+    Record("GetInternetRequestURLWithSessionID\t" + std::to_string(type) + "\t" + url);
+    return SessionUrl(type, url);
 }
 
-} // namespace vesk::common
+} // namespace vesk::test

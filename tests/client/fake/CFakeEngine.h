@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CEngine.h"
+#include "engine/IEngine.h"
 
 #include <map>
 #include <mutex>
@@ -21,11 +21,27 @@ namespace vesk::test
 //   url<TAB>type<TAB>text   what GetInternetRequestURL(type) answers
 //   session<TAB>text        what GetInternetRequestURLWithSessionID answers
 //                           ("-" restores the default)
+//   titles[<TAB>text...]    what GetNewHeadlineTexts answers
 // Calls are also appended to the file named by $VESK_FAKE_ENGINE_LOG.
-class CFakeEngine
+class CFakeEngine : public vesk::common::IEngine
 {
 public:
     static CFakeEngine& Get();
+    // Get() as the client reaches its engine.
+    static vesk::common::IEngine& Access() { return Get(); }
+
+    // The engine's operations: each is recorded.
+    void StartEngine(IClient* client) override;
+    void StopEngine() override;
+    std::string GetHTML() const override;
+    std::vector<std::string> GetNewHeadlineTexts() const override;
+    void ClearNewMessageState() override;
+    void PollServer() override;
+    void ConfirmInstallation(const std::string& resource, const std::string& postData,
+                             const std::string& extra) override;
+    std::string GetInternetRequestURL(vesk::common::CInternetRequest::type type) const override;
+    std::string GetInternetRequestURLWithSessionID(vesk::common::CInternetRequest::type type,
+                                                   const std::string& url) override;
 
     void SetHtml(const std::string& html);
     std::string Html() const;
@@ -33,15 +49,17 @@ public:
     std::string Url(int type) const;
     void SetSessionAnswer(const std::string& answer, bool useDefault);
     std::string SessionUrl(int type, const std::string& url) const;
+    void SetNewTitles(const std::vector<std::string>& titles);
+    std::vector<std::string> NewTitles() const;
     void SetStartThrows(bool throws) { m_startThrows = throws; }
     bool StartThrows() const { return m_startThrows; }
 
-    void SetClient(vesk::common::CEngine::IClient* client);
-    vesk::common::CEngine::IClient* Client() const;
+    void SetClient(IClient* client);
+    IClient* Client() const;
     // Calls the named IClient callback; false for an unknown name.
     bool Fire(const std::string& callback, bool argument = false);
 
-    void Record(const std::string& call);
+    void Record(const std::string& call) const;
     std::vector<std::string> Calls() const;
     int Count(const std::string& prefix) const;
     void ClearCalls();
@@ -56,9 +74,10 @@ private:
     std::map<int, std::string> m_urls;
     std::string m_sessionAnswer;
     bool m_sessionDefault = true;
+    std::vector<std::string> m_newTitles;
     bool m_startThrows = false;
-    vesk::common::CEngine::IClient* m_client = nullptr;
-    std::vector<std::string> m_calls;
+    IClient* m_client = nullptr;
+    mutable std::vector<std::string> m_calls;
     std::string m_logFile;
 };
 

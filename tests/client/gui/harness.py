@@ -126,6 +126,16 @@ class Desktop:
         return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True,
                               text=True).stdout
 
+    def move_pointer(self, x, y):
+        """Moves the pointer there and waits until it is. xdotool's --sync
+        waits for a motion, which never comes when the pointer is there
+        already, so it is moved off that place first."""
+        position = self.xdotool("getmouselocation", "--shell")
+        here = dict(l.split("=") for l in position.split() if "=" in l)
+        if (here.get("X"), here.get("Y")) == (str(x), str(y)):
+            self.xdotool("mousemove", "--sync", x + 1 if x == 0 else x - 1, y)
+        self.xdotool("mousemove", "--sync", x, y)
+
     def screenshot(self, path, window="root"):
         subprocess.run(["/usr/bin/import", "-window", str(window), path], env=self.env, check=True)
 
@@ -419,7 +429,7 @@ class _Program:
         """Opens the tray menu with a right click; the menu's trace line."""
         icon = self.tray_icon_window()
         x, y, w, h = self.geometry(icon)
-        self.desktop.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
+        self.desktop.move_pointer(x + w // 2, y + h // 2)
         before = self.count_trace("menu ")
         windows = set(self.desktop.window_ids("--class", "Vesk"))
         self.desktop.xdotool("click", 3)
@@ -441,7 +451,7 @@ class _Program:
 
     def click_window(self, window, dx, dy, button=1):
         x, y, _, _ = self.geometry(window)
-        self.desktop.xdotool("mousemove", "--sync", x + dx, y + dy)
+        self.desktop.move_pointer(x + dx, y + dy)
         self.desktop.xdotool("click", button)
 
     def stop(self):

@@ -2,6 +2,7 @@
 
 #include "CAboutWindow.h"
 #include "CProxySettingsDlg.h"
+#include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CFileSystem.h"
 #include "support/CTestEnvironment.h"
@@ -143,8 +144,17 @@ TEST(AboutWindow, ShowsTheVersionAndTheNoticeCentred)
 {
     CClientTestApp::Ensure();
     vesk::client::CAboutWindow about;
-    EXPECT_EQ(about.VersionLine().toStdString(),
-              "Version: " + CConfiguration::Instance().GetVersion());
+    // The user's version text: the engine's padded form carries the same
+    // numbers ("1.5.5" and "1.05.005").
+    EXPECT_EQ(about.VersionLine().toStdString(), std::string("Version: ") + VESK_USER_VERSION);
+    const auto numbers = [](const std::string& text)
+    {
+        std::vector<int> parts;
+        for (const QString& part : QString::fromStdString(text).split(QLatin1Char('.')))
+            parts.push_back(part.toInt());
+        return parts;
+    };
+    EXPECT_EQ(numbers(CConfiguration::Instance().GetVersion()), numbers(VESK_USER_VERSION));
     EXPECT_FALSE(about.NoticeLine().isEmpty());
     for (const char* name : {"versionLine", "noticeLine", "ok"})
     {

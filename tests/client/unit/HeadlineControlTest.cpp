@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         CClientTestApp::Ensure();
-        control = std::make_unique<CHeadlineHTMLControl>();
+        control = std::make_unique<CHeadlineHTMLControl>(&CFakeEngine::Access);
         ASSERT_TRUE(control->Create(QRect(0, 0, 100, 100), CtlHeadlineControl));
         CFakeEngine::Get().ClearCalls();
     }

@@ -34,7 +34,7 @@ protected:
     {
         CClientTestApp::Ensure();
         CFakeEngine::Get().SetHtml("<p>page one</p>");
-        window = std::make_unique<CMainWindow>();
+        window = std::make_unique<CMainWindow>(&CFakeEngine::Access);
         ASSERT_TRUE(window->OnInitDialog());
         CClientTestApp::ProcessEvents();
     }
@@ -171,12 +171,15 @@ TEST_F(MainWindowTest, ConnectNowPollsAndWebLinksAskTheEngineForTheirType)
 
 TEST_F(MainWindowTest, CloseHidesAndExitStopsTheEngineAndSavesTheWindow)
 {
+    CTaskbarNotificationIcon::OverrideTrayAvailable(true);
     window->show();
     window->move(40, 30);
     CClientTestApp::ProcessEvents();
-    window->close();
-    EXPECT_FALSE(window->isVisible());
     CFakeEngine::Get().ClearCalls();
+    window->close();
+    CTaskbarNotificationIcon::OverrideTrayAvailable(std::nullopt);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(CFakeEngine::Get().Count("StopEngine"), 0);
     window->OnCommand(CmdExit);
     EXPECT_EQ(CFakeEngine::Get().Count("StopEngine"), 1);
     EXPECT_FALSE(window->TrayIcon().IsAdded());
@@ -184,6 +187,21 @@ TEST_F(MainWindowTest, CloseHidesAndExitStopsTheEngineAndSavesTheWindow)
     EXPECT_FALSE(config.GetMainWindowState());
     EXPECT_EQ(config.GetMainWindowLeft(), window->frameGeometry().left());
     EXPECT_EQ(config.GetMainWindowTop(), window->frameGeometry().top());
+}
+
+TEST_F(MainWindowTest, WithoutATrayClosingEndsTheProgramAndSavesTheWindowAsShown)
+{
+    CTaskbarNotificationIcon::OverrideTrayAvailable(false);
+    window->show();
+    CClientTestApp::ProcessEvents();
+    CFakeEngine::Get().ClearCalls();
+    window->close();
+    CTaskbarNotificationIcon::OverrideTrayAvailable(std::nullopt);
+    EXPECT_EQ(CFakeEngine::Get().Count("StopEngine"), 1);
+    EXPECT_TRUE(window->IsShutDown());
+    EXPECT_TRUE(vesk::common::CConfiguration::Instance().GetMainWindowState());
+    // The quit that the shutdown posts may close the window.
+    EXPECT_TRUE(window->close());
 }
 
 TEST(MainWindowPosition, SavedPositionIsClampedToTheDesktop)
@@ -210,7 +228,7 @@ TEST(MainWindowStart, EngineFailureEndsTheProgramWithoutAWindow)
 {
     CClientTestApp::Ensure();
     CFakeEngine::Get().SetStartThrows(true);
-    CMainWindow window;
+    CMainWindow window(&CFakeEngine::Access);
     // The message box is modal; answer it as soon as it opens.
     QTimer::singleShot(0,
                        []
@@ -231,7 +249,7 @@ TEST(MainWindowStart, ADamagedSettingsFileIsToldOnceInTheStatusLine)
     std::filesystem::create_directories(data);
     CTestEnvironment::WriteFile(data + "/Vesk.dat", "[Settings]\nProxy Password=ABC\n");
     CClientTestApp::Ensure();
-    CMainWindow window;
+    CMainWindow window(&CFakeEngine::Access);
     ASSERT_TRUE(window.OnInitDialog());
     auto* bar = window.findChild<QStatusBar*>(QStringLiteral("statusBar"));
     ASSERT_NE(bar, nullptr);

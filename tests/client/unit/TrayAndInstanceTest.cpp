@@ -55,7 +55,8 @@ TEST(TrayMenu, ItemsInMenuOrderWithTheirLabels)
     EXPECT_EQ(labels.join(QLatin1Char('|')).toStdString(),
               "Reserve &Flight|Reserve &Car|Reserve &Hotel|Reserve C&ruise|Web Check-&In|"
               "Flight &Tracker|Text &Alerts|&Larkmoor Web|Flyer Clu&b|T&ell A Friend|-|"
-              "Enable Audio &Notification|-|Connect Now|-|Proxy Server Settings...|-|"
+              "Enable Audio &Notification|&Start VESK! when I log in|&Preferences...|-|Connect "
+              "Now|-|Proxy Server Settings...|-|"
               "&Open VESK!|-|E&xit");
     menu.UpdateStates(true, 154, true);
     EXPECT_TRUE(menu.Action(CmdConnectNow)->isEnabled());

@@ -1,6 +1,6 @@
-#include "HeadlineTestSupport.h"
-#include "headlines/CTimeZoneSnapshot.h"
-#include "headlines/CVeskTime.h"
+#include "diagnostics/CTimeZoneSnapshot.h"
+#include "diagnostics/CVeskTime.h"
+#include "support/CScopedZone.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "headlines/CTimeZoneSnapshot.h"
+#include "diagnostics/CTimeZoneSnapshot.h"
 
 #include <mutex>
 

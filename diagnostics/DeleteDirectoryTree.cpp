@@ -1,4 +1,4 @@
-#include "engine/DeleteDirectoryTree.h"
+#include "diagnostics/DeleteDirectoryTree.h"
 
 #include <atomic>
 #include <cerrno>

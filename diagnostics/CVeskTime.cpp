@@ -1,6 +1,6 @@
-#include "headlines/CVeskTime.h"
+#include "diagnostics/CVeskTime.h"
 
-#include "headlines/CTimeZoneSnapshot.h"
+#include "diagnostics/CTimeZoneSnapshot.h"
 
 #include <atomic>
 #include <cctype>

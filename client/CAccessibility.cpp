@@ -1,0 +1,111 @@
+#include "CAccessibility.h"
+
+#include "CHyperLinkBase.h"
+#include "CStaticImage.h"
+#include "CWindowBase.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QWindow>
+
+namespace vesk::client
+{
+namespace
+{
+class CAccessibleLink : public QAccessibleWidget
+{
+public:
+    explicit CAccessibleLink(CHyperLinkBase* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            static_cast<CHyperLinkBase*>(widget())
+                ->animateClick(); // returns at once, as a button does
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// The application as the accessibility bus sees it: its windows that are
+// on the screen. The toolkit would also list windows that never show, such
+// as the one the web view renders into offscreen.
+class CAccessibleApplication : public QAccessibleObject
+{
+public:
+    CAccessibleApplication() : QAccessibleObject(qApp) {}
+
+    QAccessibleInterface* parent() const override { return nullptr; }
+    int childCount() const override { return static_cast<int>(Windows().size()); }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr ? static_cast<int>(Windows().indexOf(child->object())) : -1;
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QObjectList windows = Windows();
+        return index >= 0 && index < windows.size()
+                   ? QAccessible::queryAccessibleInterface(windows.at(index))
+                   : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        QWindow* window = QGuiApplication::focusWindow();
+        return window != nullptr ? window->accessibleRoot() : nullptr;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return QCoreApplication::applicationName();
+        if (kind == QAccessible::Description)
+            return QCoreApplication::applicationFilePath();
+        return QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Application; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    static QObjectList Windows()
+    {
+        QObjectList windows;
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+        {
+            if (!window->isVisible() || window->type() == Qt::Popup ||
+                window->type() == Qt::Desktop)
+                continue;
+            QAccessibleInterface* root = window->accessibleRoot();
+            if (root != nullptr && root->object() != nullptr)
+                windows.append(root->object());
+        }
+        return windows;
+    }
+};
+
+// Qt's accessibility cache takes ownership of what a factory returns.
+QAccessibleInterface* Factory(const QString&, QObject* object)
+{
+    if (object != nullptr && object == qApp)
+        return new CAccessibleApplication;
+    if (auto* link = qobject_cast<CHyperLinkBase*>(object))
+        return new CAccessibleLink(link);
+    if (auto* image = qobject_cast<CStaticImage*>(object))
+        return new QAccessibleWidget(image, QAccessible::Graphic);
+    if (auto* window = qobject_cast<CWindowBase*>(object); window != nullptr && window->isWindow())
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+} // namespace
+
+void CAccessibility::Install()
+{
+    static const bool installed = []
+    {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace vesk::client
