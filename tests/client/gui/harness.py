@@ -74,17 +74,7 @@ class Desktop:
                          "XDG_CACHE_HOME": os.path.join(self.root, "cache")})
         for d in ("home", "runtime", "config", "data", "cache"):
             os.makedirs(os.path.join(self.root, d), mode=0o700)
-        # Xvfb picks a free display number itself and writes it once it
-        # accepts clients, so tests running side by side never share one.
-        read_end, write_end = os.pipe()
-        self.xvfb = self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten",
-                                 "tcp"], pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
+        self.display = self._start_xvfb(size)
         self.env["DISPLAY"] = self.display
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
                              env=self.env, capture_output=True, text=True, check=True).stdout.split()
@@ -94,6 +84,35 @@ class Desktop:
             self.start_notifications()
         if tray:
             self.start_tray()
+
+    def _start_xvfb(self, size):
+        """Xvfb picks a free display number itself and writes it once it
+        accepts clients, so tests running side by side never share one. An
+        Xvfb that is ending elsewhere may still take the socket of the number
+        just picked away: then no client can connect, and another server is
+        started."""
+        for _ in range(3):
+            read_end, write_end = os.pipe()
+            xvfb = self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
+                               pass_fds=(write_end,))
+            os.close(write_end)
+            with os.fdopen(read_end) as f:
+                number = f.readline().strip()
+            if not number:
+                raise RuntimeError("Xvfb did not start")
+            display = ":" + number
+            env = dict(self.env, DISPLAY=display)
+            reachable = lambda: subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL).returncode == 0
+            try:
+                wait_for(reachable, timeout=10, what="a client on " + display)
+            except AssertionError:
+                xvfb.kill()
+                xvfb.wait()
+                continue
+            self.xvfb = xvfb
+            return display
+        raise RuntimeError("no Xvfb accepted clients")
 
     def _start(self, argv, **kw):
         proc = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=kw.pop("stderr", subprocess.DEVNULL), **kw)
