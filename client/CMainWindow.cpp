@@ -21,6 +21,7 @@
 #include "CStatusBarControl.h"
 #include "CTaskbarNotificationIcon.h"
 #include "CTaskbarNotificationMenu.h"
+#include "CTranslation.h"
 #include "CWebLinkCommands.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
@@ -130,10 +131,10 @@ bool CMainWindow::OnInitDialog()
     qApp->installEventFilter(this);
     if (m_guiFailure)
     {
-        const char* text =
-            "Critical VESK! GUI components failed to initialize. Program shutting down.";
+        const char* text = QT_TR_NOOP(
+            "Critical VESK! GUI components failed to initialize. Program shutting down.");
         CVeskLogger("CMainWindow::OnInitDialog").LogEvent("%s\n", text);
-        ShowError(QString::fromLatin1(text));
+        ShowError(tr(text));
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return false;
     }
@@ -311,10 +312,11 @@ void CMainWindow::StartEngine()
     }
     catch (...)
     {
-        const char* text = "VESK! engine failed to initialize properly. Program shutting down.";
+        const char* text =
+            QT_TR_NOOP("VESK! engine failed to initialize properly. Program shutting down.");
         CVeskLogger log("CMainWindow::OnInitDialog");
         log.LogException("%s\n", text);
-        ShowError(QString::fromLatin1(text));
+        ShowError(tr(text));
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     }
 }
@@ -661,13 +663,13 @@ void CMainWindow::OnClickHelp()
             m_helpUnavailable = true;
             return;
         }
-        CExternalBrowser::OpenLocalFile(manual);
+        CExternalBrowser::OpenLocalFile(CTranslation::Localized(manual));
     }
     catch (...)
     {
         CVeskLogger("CMainWindow::OnClickHelp")
             .LogException("CMainWindow::OnClickHelp() failure opening Vesk! help window.");
-        ShowError(QStringLiteral("Error opening Vesk! help window."));
+        ShowError(tr("Error opening Vesk! help window."));
     }
 }
 
@@ -677,13 +679,13 @@ void CMainWindow::OnClickEnableSound()
     {
         m_soundEnabled = !m_soundEnabled;
         if (!CConfiguration::Instance().SetAudibleNotification(m_soundEnabled))
-            ShowError(QStringLiteral("Error saving 'audible notification' perference."));
+            ShowError(tr("Error saving 'audible notification' perference."));
     }
     catch (...)
     {
         CVeskLogger("CMainWindow::OnClickEnableSound")
             .LogException("Error saving 'audible notification' change.");
-        ShowError(QStringLiteral("Error saving 'audible notification' perference."));
+        ShowError(tr("Error saving 'audible notification' perference."));
     }
 }
 
@@ -697,7 +699,7 @@ void CMainWindow::OnClickConnectNow()
     {
         CVeskLogger("CMainWindow::OnClickConnectNow")
             .LogException("failure during call to CEngine::KickoffServiceAgent().");
-        ShowError(QStringLiteral("Error waking agent thread."));
+        ShowError(tr("Error waking agent thread."));
     }
 }
 
@@ -721,7 +723,7 @@ void CMainWindow::OnClickExit()
     {
         CVeskLogger("CMainWindow::OnClickExit")
             .LogException("failure during call to CMainWindow::ShutdownVesk().");
-        ShowError(QStringLiteral("Error shutting down."));
+        ShowError(tr("Error shutting down."));
     }
 }
 

@@ -158,6 +158,7 @@ mkdir -p "$program"
 cp -a "$bin/Vesk" "$bin"/libVeskLib.so* "$bin/libVeskBrowser.so" "$bin/veskctl" "$program/"
 ln -s "$bin/Images" "$program/Images"
 ln -s "$bin/hlp" "$program/hlp"
+ln -s "$bin/lang" "$program/lang"
 cp "$work/ca.pem" "$program/ca.pem"
 cat >"$program/Vesk.ini" <<EOF
 ; Written by scripts/run.sh for one demo run.

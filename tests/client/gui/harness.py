@@ -72,6 +72,10 @@ class Desktop:
                          "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
                          "XDG_DATA_HOME": os.path.join(self.root, "data"),
                          "XDG_CACHE_HOME": os.path.join(self.root, "cache")})
+        # English unless a test chooses a language (its program's --lang).
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            self.env.pop(name, None)
+        self.env["LANG"] = "C.UTF-8"
         for d in ("home", "runtime", "config", "data", "cache"):
             os.makedirs(os.path.join(self.root, d), mode=0o700)
         # Xvfb picks a free display number itself and writes it once it
@@ -476,6 +480,7 @@ class Client(_Program):
         self.args = list(args or [])
         shutil.copytree(os.path.join(BIN, "Images"), os.path.join(self.program_dir, "Images"))
         shutil.copytree(os.path.join(BIN, "hlp"), os.path.join(self.program_dir, "hlp"))
+        shutil.copytree(os.path.join(BIN, "lang"), os.path.join(self.program_dir, "lang"))
         with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:
             f.write("[Configuration]\nMessage URL=https://127.0.0.1:1/vesk/service\n"
                     "Registration URL=https://127.0.0.1:1/vesk/register\n")
@@ -527,7 +532,7 @@ class RealClient(_Program):
     def __init__(self, desktop, service, window_state="VISIBLE", left=None, top=None, audible=None,
                  release_ms=None, extra_env=None, start=True):
         super().__init__(desktop, window_state, left, top, audible, release_ms, extra_env)
-        for name in ["Vesk", "libVeskBrowser.so", "Images", "hlp"] + \
+        for name in ["Vesk", "libVeskBrowser.so", "Images", "hlp", "lang"] + \
                 [n for n in os.listdir(BIN) if n.startswith("libVeskLib.so")]:
             os.symlink(os.path.join(os.path.abspath(BIN), name), os.path.join(self.program_dir, name))
         with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:
