@@ -89,25 +89,25 @@ QString CClientStrings::Get(int id)
 QString CClientStrings::Label(int controlId)
 {
     static const std::map<int, const char*> table = {
-        {1008, QT_TRANSLATE_NOOP("CClientStrings", "Update Registration")},
-        {1009, QT_TRANSLATE_NOOP("CClientStrings", "About")},
-        {1010, QT_TRANSLATE_NOOP("CClientStrings", "Help")},
-        {1014, QT_TRANSLATE_NOOP("CClientStrings", "Headlines")},
-        {1021, QT_TRANSLATE_NOOP("CClientStrings", "VESK!")},
-        {1025, QT_TRANSLATE_NOOP("CClientStrings", "Larkmoor Web")},
-        {32784, QT_TRANSLATE_NOOP("CClientStrings", "Reserve Flight")},
-        {32785, QT_TRANSLATE_NOOP("CClientStrings", "Reserve Car")},
-        {32786, QT_TRANSLATE_NOOP("CClientStrings", "Reserve Hotel")},
-        {32787, QT_TRANSLATE_NOOP("CClientStrings", "Reserve Cruise")},
-        {32788, QT_TRANSLATE_NOOP("CClientStrings", "Web Check-In")},
-        {32789, QT_TRANSLATE_NOOP("CClientStrings", "Flight Tracker")},
-        {32790, QT_TRANSLATE_NOOP("CClientStrings", "Text Alerts")},
-        {32791, QT_TRANSLATE_NOOP("CClientStrings", "Larkmoor Web")},
-        {32792, QT_TRANSLATE_NOOP("CClientStrings", "Flyer Club")},
-        {32793, QT_TRANSLATE_NOOP("CClientStrings", "Tell A Friend")},
+        {1008, QT_TRANSLATE_NOOP("ControlLabel", "Update Registration")},
+        {1009, QT_TRANSLATE_NOOP("ControlLabel", "About")},
+        {1010, QT_TRANSLATE_NOOP("ControlLabel", "Help")},
+        {1014, QT_TRANSLATE_NOOP("ControlLabel", "Headlines")},
+        {1021, QT_TRANSLATE_NOOP("ControlLabel", "VESK!")},
+        {1025, QT_TRANSLATE_NOOP("ControlLabel", "Larkmoor Web")},
+        {32784, QT_TRANSLATE_NOOP("ControlLabel", "Reserve Flight")},
+        {32785, QT_TRANSLATE_NOOP("ControlLabel", "Reserve Car")},
+        {32786, QT_TRANSLATE_NOOP("ControlLabel", "Reserve Hotel")},
+        {32787, QT_TRANSLATE_NOOP("ControlLabel", "Reserve Cruise")},
+        {32788, QT_TRANSLATE_NOOP("ControlLabel", "Web Check-In")},
+        {32789, QT_TRANSLATE_NOOP("ControlLabel", "Flight Tracker")},
+        {32790, QT_TRANSLATE_NOOP("ControlLabel", "Text Alerts")},
+        {32791, QT_TRANSLATE_NOOP("ControlLabel", "Larkmoor Web")},
+        {32792, QT_TRANSLATE_NOOP("ControlLabel", "Flyer Club")},
+        {32793, QT_TRANSLATE_NOOP("ControlLabel", "Tell A Friend")},
     };
     const auto it = table.find(controlId);
-    return it == table.end() ? QString() : Translated(it->second);
+    return it == table.end() ? QString() : QCoreApplication::translate("ControlLabel", it->second);
 }
 
 } // namespace vesk::client

@@ -213,6 +213,10 @@ bool CMainWindow::LoadControlImages()
         button->setProperty("command", row.command);
         const int command = row.command;
         connect(button, &QAbstractButton::clicked, this, [this, command] { OnCommand(command); });
+        // The side column's buttons carry a glyph before the label.
+        button->SetLabel(CClientStrings::Label(row.command), row.place.x() == Buttons[0].place.x()
+                                                                 ? CButtonLabel::AfterGlyph
+                                                                 : CButtonLabel::Centred);
         if (!button->LoadBitmaps(row.normal, row.pressed, row.focused))
         {
             ok = false;
@@ -590,11 +594,12 @@ void CMainWindow::ShowTaskbarNotificationMenu()
     ClearNewMessageState();
     m_trayMenu->UpdateStates(m_soundEnabled, m_trayIcon->CurrentIconId(), !m_proxyDialog.isNull());
     m_trayMenu->SetAutostartChecked(CAutostart::IsEnabled());
-    CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3 autostart=%4")
+    CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3 autostart=%4 items=%5")
                             .arg(m_soundEnabled)
                             .arg(m_trayMenu->Action(CmdConnectNow)->isEnabled())
                             .arg(m_trayMenu->Action(CmdProxySettings)->isEnabled())
-                            .arg(m_trayMenu->Action(CmdAutostart)->isChecked()));
+                            .arg(m_trayMenu->Action(CmdAutostart)->isChecked())
+                            .arg(m_trayMenu->ItemTexts()));
 }
 
 void CMainWindow::OnCommand(int commandId)

@@ -61,4 +61,13 @@ void CTaskbarNotificationMenu::SetAutostartChecked(bool autostart)
     m_actions[CmdAutostart]->setChecked(autostart);
 }
 
+QString CTaskbarNotificationMenu::ItemTexts() const
+{
+    QStringList texts;
+    for (const QAction* action : actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    return texts.join(QLatin1Char('|'));
+}
+
 } // namespace vesk::client

@@ -187,6 +187,9 @@
         <source>unexpected argument &apos;%1&apos;</source>
         <translation>unerwartetes Argument „%1“</translation>
     </message>
+</context>
+<context>
+    <name>ControlLabel</name>
     <message>
         <source>Update Registration</source>
         <translation>Registrierung ändern</translation>
@@ -202,6 +205,10 @@
     <message>
         <source>Headlines</source>
         <translation>Meldungen</translation>
+    </message>
+    <message>
+        <source>VESK!</source>
+        <translation>VESK!</translation>
     </message>
     <message>
         <source>Larkmoor Web</source>
@@ -238,6 +245,10 @@
     <message>
         <source>Flyer Club</source>
         <translation>Flyer Club</translation>
+    </message>
+    <message>
+        <source>Tell A Friend</source>
+        <translation>Weiterempfehlen</translation>
     </message>
 </context>
 <context>

@@ -187,6 +187,9 @@
         <source>unexpected argument &apos;%1&apos;</source>
         <translation>argument inattendu «&#xa0;%1&#xa0;»</translation>
     </message>
+</context>
+<context>
+    <name>ControlLabel</name>
     <message>
         <source>Update Registration</source>
         <translation>Modifier l’inscription</translation>
@@ -202,6 +205,10 @@
     <message>
         <source>Headlines</source>
         <translation>Actualités</translation>
+    </message>
+    <message>
+        <source>VESK!</source>
+        <translation>VESK!</translation>
     </message>
     <message>
         <source>Larkmoor Web</source>
@@ -238,6 +245,10 @@
     <message>
         <source>Flyer Club</source>
         <translation>Flyer Club</translation>
+    </message>
+    <message>
+        <source>Tell A Friend</source>
+        <translation>Recommander</translation>
     </message>
 </context>
 <context>

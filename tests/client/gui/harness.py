@@ -407,7 +407,8 @@ class _Program:
         return len([l for l in self.trace() if l.startswith(prefix)])
 
     def main_window(self, timeout=60):
-        return wait_for(lambda: self.desktop.window_ids("--name", "^VESK! - Live Updates"), timeout,
+        # The title starts so in every language.
+        return wait_for(lambda: self.desktop.window_ids("--name", "^VESK! - "), timeout,
                         what="main window")[0]
 
     def tray_icon_window(self, timeout=30):
