@@ -6,7 +6,9 @@ each language go to $VESK_SCREENSHOT_DIR when it is set."""
 
 import json
 import os
+import shutil
 import subprocess
+import sys
 import time
 import unittest
 import xml.etree.ElementTree as ET
@@ -180,3 +182,51 @@ class FrenchTest(LanguageTest, unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class StatusPageTest(unittest.TestCase):
+    """The real engine's communication-error page in each language: the
+    sentence and the Retry button from the language's file, no English."""
+
+    def test_the_error_page_is_in_the_language(self):
+        import enrollment
+        sys.path.insert(0, os.path.join(harness.SOURCE, "tests", "demo"))
+        import devtools
+        from demo_harness import free_port
+
+        desktop = harness.Desktop(tray=True)
+        try:
+            for language in ("de", "fr"):
+                with self.subTest(language=language):
+                    texts = {}
+                    with open(os.path.join(harness.SOURCE, "engine", "lang", language + ".txt"),
+                              encoding="utf-8") as f:
+                        for line in f:
+                            if line.strip() and not line.startswith("#"):
+                                number, _, text = line.partition("=")
+                                texts[int(number)] = text.strip()
+                    service = harness.Service(desktop, catalogue=enrollment.CATALOGUE,
+                                              faults=["mode=http-status&code=500&action=installForm&times=1"])
+                    port = free_port()
+                    client = harness.RealClient(desktop, service, start=False,
+                                                extra_env={"QTWEBENGINE_REMOTE_DEBUGGING": "127.0.0.1:%d" % port})
+                    client.args = ["--lang", language]
+                    try:
+                        client.launch()
+                        window = client.main_window()
+                        client.wait_page_after("state CMainWindow::OnSetRequestRegisterFormCommError")
+                        shown = devtools.page_text(port).strip()
+                        html = devtools.page_html(port)
+                        self.assertEqual(shown, texts[208])
+                        self.assertIn('value="%s"' % texts[210], html)
+                        self.assertNotIn("Retry", html)
+                        self.assertNotIn("A communication error", shown)
+                        folder = os.environ.get("VESK_SCREENSHOT_DIR")
+                        if folder:
+                            desktop.screenshot(os.path.join(folder, "error-page-%s.png" % language), window)
+                    finally:
+                        client.stop()
+                        service.stop()
+                        shutil.rmtree(client.data_dir, ignore_errors=True)
+        finally:
+            desktop.close()
