@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Start VESK! when I log in</source>
-        <translation>VESK! bei der Anmeldung starten</translation>
+        <translation>VESK! beim Anmelden starten</translation>
     </message>
     <message>
         <source>&amp;Start VESK! when I log in</source>
@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>The login start could not be changed.</source>
-        <translation>Der Start bei der Anmeldung konnte nicht geändert werden.</translation>
+        <translation>Der Start beim Anmelden konnte nicht geändert werden.</translation>
     </message>
     <message>
         <source>Shows the program in this language (en, de or fr) instead of the desktop&apos;s.</source>

@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Start VESK! when I log in</source>
-        <translation>Lancer VESK! à l’ouverture de session</translation>
+        <translation>Démarrer VESK! à l’ouverture de session</translation>
     </message>
     <message>
         <source>&amp;Start VESK! when I log in</source>
@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>The login start could not be changed.</source>
-        <translation>Le lancement à l’ouverture de session n’a pas pu être modifié.</translation>
+        <translation>Le démarrage à l’ouverture de session n’a pas pu être modifié.</translation>
     </message>
     <message>
         <source>Shows the program in this language (en, de or fr) instead of the desktop&apos;s.</source>

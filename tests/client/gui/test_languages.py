@@ -154,6 +154,11 @@ class LanguageTest:
             self.desktop.xdotool("key", "Escape")
             harness.wait_for(lambda: not self.desktop.window_ids("--name", "^%s$" % title), what="closed")
 
+    def test_4b_help_opens_the_manual_in_the_language(self):
+        self.tree("press", self.tr("ControlLabel", "Help"))
+        opened = harness.wait_for(self.client.opened, what="the manual opened")
+        self.assertTrue(opened[-1].endswith("/hlp/Vesk.%s.html" % self.language), opened)
+
     def test_5_status_texts(self):
         # Each state the window can show, by its handler, has its status
         # text in the language.
