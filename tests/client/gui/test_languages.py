@@ -4,10 +4,8 @@ status texts carry no English text that the catalogue translates (read over
 AT-SPI and from the trace), and no button label is clipped. Screenshots of
 each language go to $VESK_SCREENSHOT_DIR when it is set."""
 
-import json
 import os
 import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -71,11 +69,7 @@ class LanguageTest:
         return self.texts[(context, english)]
 
     def tree(self, *extra):
-        result = subprocess.run([desktop_tools.SYSTEM_PYTHON, os.path.join(desktop_tools.HERE, "atspi_tree.py"),
-                                 "Vesk", "60"] + list(extra), env=self.desktop.env, capture_output=True,
-                                text=True, timeout=120)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return json.loads(result.stdout) if result.stdout.strip() else []
+        return desktop_tools.atspi_tree(self.desktop, *extra)
 
     def assert_no_english(self, texts, where):
         left = sorted({t for t in texts if t.replace("&", "") in self.english})
