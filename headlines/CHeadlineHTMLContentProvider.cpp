@@ -271,7 +271,7 @@ void CHeadlineHTMLContentProvider::AppendHead(bool empty)
         Put(out, {"\t\t\t-->\n\t\t\t</style>\n\t\t</head>\n\t\t<body>\n\t\t\t<table "
                   "height=\"100%\">\n\t\t\t<tr>\n\t\t\t\t<td style=\"vertical-align: middle; "
                   "text-align: center; color: gray; font-weight: bold\">\n",
-                  CStringTable::Get(kEmptyPageNoticeId),
+                  CStringTable::UserHtml(kEmptyPageNoticeId),
                   "\t\t\t\t</td>\n\t\t\t</tr>\n\t\t\t</table>\n"});
     }
     else

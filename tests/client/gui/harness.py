@@ -72,6 +72,10 @@ class Desktop:
                          "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
                          "XDG_DATA_HOME": os.path.join(self.root, "data"),
                          "XDG_CACHE_HOME": os.path.join(self.root, "cache")})
+        # English unless a test chooses a language (its program's --lang).
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            self.env.pop(name, None)
+        self.env["LANG"] = "C.UTF-8"
         for d in ("home", "runtime", "config", "data", "cache"):
             os.makedirs(os.path.join(self.root, d), mode=0o700)
         self.display = self._start_xvfb(size)
@@ -422,7 +426,8 @@ class _Program:
         return len([l for l in self.trace() if l.startswith(prefix)])
 
     def main_window(self, timeout=60):
-        return wait_for(lambda: self.desktop.window_ids("--name", "^VESK! - Live Updates"), timeout,
+        # The title starts so in every language.
+        return wait_for(lambda: self.desktop.window_ids("--name", "^VESK! - "), timeout,
                         what="main window")[0]
 
     def tray_icon_window(self, timeout=30):
@@ -501,6 +506,7 @@ class Client(_Program):
         self.args = list(args or [])
         shutil.copytree(os.path.join(BIN, "Images"), os.path.join(self.program_dir, "Images"))
         shutil.copytree(os.path.join(BIN, "hlp"), os.path.join(self.program_dir, "hlp"))
+        shutil.copytree(os.path.join(BIN, "lang"), os.path.join(self.program_dir, "lang"))
         with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:
             f.write("[Configuration]\nMessage URL=https://127.0.0.1:1/vesk/service\n"
                     "Registration URL=https://127.0.0.1:1/vesk/register\n")
@@ -552,7 +558,7 @@ class RealClient(_Program):
     def __init__(self, desktop, service, window_state="VISIBLE", left=None, top=None, audible=None,
                  release_ms=None, extra_env=None, start=True):
         super().__init__(desktop, window_state, left, top, audible, release_ms, extra_env)
-        for name in ["Vesk", "libVeskBrowser.so", "VeskBrowserHost", "Images", "hlp"] + \
+        for name in ["Vesk", "libVeskBrowser.so", "VeskBrowserHost", "Images", "hlp", "lang"] + \
                 [n for n in os.listdir(BIN) if n.startswith("libVeskLib.so")]:
             os.symlink(os.path.join(os.path.abspath(BIN), name), os.path.join(self.program_dir, name))
         with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:
