@@ -30,7 +30,7 @@ TEST_F(StringTableLanguage, ALanguageFileReplacesOnlyUserTextsAndEscapesThem)
     WriteLanguage("xx", "# comment\n"
                         "159 = Keine Meldungen \xE2\x80\x93 bald gibt es neue\r\n"
                         "210=Erneut <versuchen> & \"los\"\n"
-                        "160 = Other.dat\n"            // a file name: never replaced
+                        "200 = otherForm\n"            // an action name: never replaced
                         "310 = http://evil.example/\n" // a link: never replaced
                         "204 = bad \xC3\n"             // broken UTF-8
                         "205 = tab\there\n"            // a control character
@@ -43,7 +43,7 @@ TEST_F(StringTableLanguage, ALanguageFileReplacesOnlyUserTextsAndEscapesThem)
     // Skipped lines keep the English texts; the program's texts never change.
     EXPECT_EQ(CStringTable::UserHtml(204), CStringTable::Get(204));
     EXPECT_EQ(CStringTable::UserHtml(207), CStringTable::Get(207));
-    EXPECT_EQ(CStringTable::UserHtml(160), "Vesk.dat");
+    EXPECT_EQ(CStringTable::UserHtml(200), "installForm");
     EXPECT_EQ(CStringTable::Get(159), "No messages to display - stay tuned for new messages");
     EXPECT_EQ(CStringTable::UserHtml(310),
               "http://www.larkmoor.example/cgi-bin/buildItinerary2?src=sta_air");

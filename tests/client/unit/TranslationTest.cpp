@@ -100,7 +100,7 @@ TEST_F(TranslationInstall, EachLanguageReachesTheClientQtTheEngineAndTheLocale)
         EXPECT_EQ(CStringTable::UserHtml(210), c.retry);
         EXPECT_EQ(QLocale().toString(1234.5, 'f', 1).toStdString(), c.number);
         // Program texts never change.
-        EXPECT_EQ(CStringTable::Get(160), "Vesk.dat");
+        EXPECT_EQ(CStringTable::Get(200), "installForm");
     }
 }
 
