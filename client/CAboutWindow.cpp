@@ -22,16 +22,16 @@ void CentreHorizontally(QWidget* child, int dialogWidth)
 
 CAboutWindow::CAboutWindow(QWidget* parent)
     : QDialog(parent), m_version(new CText(this)), m_notice(new CText(this)),
-      m_ok(new QPushButton(QStringLiteral("OK"), this))
+      m_ok(new QPushButton(tr("OK"), this))
 {
-    setWindowTitle(QStringLiteral("About VESK!"));
+    setWindowTitle(tr("About VESK!"));
     setObjectName(QStringLiteral("aboutWindow"));
     const QSize size = CDialogUnits::ToPixels(QSize(184, 78));
     setFixedSize(size);
     m_version->setObjectName(QStringLiteral("versionLine"));
     // The release number as the package and "vesk --version" show it; the
     // engine sends the same numbers padded ("1.05.005") to the service.
-    m_version->setText(QStringLiteral("Version: ") + QStringLiteral(VESK_USER_VERSION));
+    m_version->setText(tr("Version: %1").arg(QStringLiteral(VESK_USER_VERSION)));
     m_version->setAlignment(Qt::AlignCenter);
     m_version->setGeometry(CDialogUnits::ToPixels(QRect(7, 10, 170, 10)));
     m_notice->setObjectName(QStringLiteral("noticeLine"));

@@ -6,8 +6,10 @@
 #include "CCommandLine.h"
 #include "CMainWindow.h"
 #include "CSingleInstanceGuard.h"
+#include "CTranslation.h"
 #include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
+#include "config/CPlatformPaths.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -46,6 +48,9 @@ int CApplication::Run(int& argc, char** argv, vesk::common::EngineAccessor engin
     // The web engine runs in the browser helper process, never in this one.
     CBrowserProcess::PreferX11();
     CApplication application(argc, argv, engine);
+    // Translators belong to one application object: installed again here.
+    CTranslation::Install(commandLine.Language(),
+                          QString::fromStdString(vesk::common::CPlatformPaths::GetProgramPath()));
     application.SetStartHidden(commandLine.StartHidden());
     if (!application.InitInstance())
         return 0;
@@ -77,8 +82,7 @@ bool CApplication::InitInstance()
     if (!LoadConfiguration())
     {
         QMessageBox::critical(nullptr, CClientStrings::Get(CClientStrings::Title),
-                              QStringLiteral("Unrecoverable error: Unable to load VESK! "
-                                             "configuration files."));
+                              tr("Unrecoverable error: Unable to load VESK! configuration files."));
         return false;
     }
     RemoveLeftOverUpdater();

@@ -1,5 +1,6 @@
 #include "CButtonImage.h"
 
+#include "CClientTrace.h"
 #include "CKeyboardActivation.h"
 
 #include <QPainter>
@@ -36,6 +37,20 @@ const CBitmap* CButtonImage::CurrentBitmap() const
     return &m_normal;
 }
 
+void CButtonImage::SetLabel(const QString& text, CButtonLabel::Placement placement)
+{
+    m_label.Set(text, placement);
+    setText(text);
+    update();
+    // How the label fits this button, for the tests that look for clipping.
+    const CButtonLabel::SFitted fitted = m_label.Fit(width(), false);
+    CClientTrace::Write(QStringLiteral("label %1 %2 %3 %4")
+                            .arg(objectName())
+                            .arg(fitted.width, 0, 'f', 1)
+                            .arg(fitted.available, 0, 'f', 1)
+                            .arg(fitted.text));
+}
+
 QSize CButtonImage::sizeHint() const
 {
     return m_normal.IsNull() ? QSize(16, 16) : m_normal.Size();
@@ -48,6 +63,7 @@ void CButtonImage::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     bitmap->Draw(painter, QRect(QPoint(0, 0), bitmap->Size()));
+    m_label.Draw(painter, bitmap->Size().width(), bitmap == &m_pressed);
 }
 
 void CButtonImage::keyPressEvent(QKeyEvent* event)

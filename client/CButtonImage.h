@@ -1,15 +1,16 @@
 #pragma once
 
 #include "CBitmap.h"
+#include "CButtonLabel.h"
 
 #include <QAbstractButton>
 
 namespace vesk::client
 {
 
-// A push button drawn entirely from bitmaps: normal, pressed, focused and
-// disabled (the last two optional). The focused bitmap is its focus mark;
-// Space and Return press it.
+// A push button drawn from bitmaps (normal, pressed, focused and disabled,
+// the last two optional) with its label drawn over them as text. The
+// focused bitmap is its focus mark; Space and Return press it.
 class CButtonImage : public QAbstractButton
 {
     Q_OBJECT
@@ -23,6 +24,10 @@ public:
     // The bitmap that the button shows in its present state; null for none.
     const CBitmap* CurrentBitmap() const;
 
+    // The label drawn over the bitmaps (also the button's text).
+    void SetLabel(const QString& text, CButtonLabel::Placement placement);
+    const CButtonLabel& Label() const { return m_label; }
+
     QSize sizeHint() const override;
 
 protected:
@@ -34,6 +39,7 @@ private:
     CBitmap m_pressed;
     CBitmap m_focused;
     CBitmap m_disabled;
+    CButtonLabel m_label;
 };
 
 } // namespace vesk::client

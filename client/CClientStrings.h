@@ -49,6 +49,9 @@ public:
     static constexpr int TwoTitles = 214; // "%1, %2"
     static constexpr int OpenAction = 215;
     static constexpr int AutostartFailed = 216;
+    static constexpr int OptionLanguage = 217;
+    static constexpr int OptionLanguageValue = 218;
+    static constexpr int UnexpectedArgument = 219; // "unexpected argument '%1'"
 };
 
 } // namespace vesk::client

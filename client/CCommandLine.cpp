@@ -1,7 +1,9 @@
 #include "CCommandLine.h"
 
 #include "CClientStrings.h"
+#include "CTranslation.h"
 #include "VeskUserVersion.h"
+#include "config/CPlatformPaths.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,6 +18,26 @@ namespace
 // accepted so that they still reach it, and not shown in the help.
 const char* const QtValueOptions[] = {"platform",   "display",         "style",
                                       "stylesheet", "qwindowgeometry", "qwindowtitle"};
+
+// The value of --lang (also "-lang" and "--lang=x") before the options are
+// parsed, so that the help and the errors are already in that language.
+QString LanguageOption(const QStringList& arguments)
+{
+    QString value;
+    for (int i = 1; i < arguments.size(); ++i)
+    {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        if ((argument == QLatin1String("--lang") || argument == QLatin1String("-lang")) &&
+            i + 1 < arguments.size())
+            value = arguments[++i];
+        else if (argument.startsWith(QLatin1String("--lang=")) ||
+                 argument.startsWith(QLatin1String("-lang=")))
+            value = argument.section(QLatin1Char('='), 1);
+    }
+    return value;
+}
 } // namespace
 
 QString CCommandLine::VersionText()
@@ -42,6 +64,11 @@ CCommandLine::Outcome CCommandLine::Parse(int argc, char** argv)
 
 CCommandLine::Outcome CCommandLine::Parse(const QStringList& arguments)
 {
+    m_language =
+        CTranslation::Choose(LanguageOption(arguments), QProcessEnvironment::systemEnvironment());
+    if (QCoreApplication::instance() != nullptr)
+        CTranslation::Install(
+            m_language, QString::fromStdString(vesk::common::CPlatformPaths::GetProgramPath()));
     QCommandLineParser parser;
     parser.setApplicationDescription(CClientStrings::Get(CClientStrings::ProgramDescription));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -53,7 +80,11 @@ CCommandLine::Outcome CCommandLine::Parse(const QStringList& arguments)
                                     CClientStrings::Get(CClientStrings::OptionHidden));
     parser.addOption(help);
     parser.addOption(version);
+    const QCommandLineOption language(QStringLiteral("lang"),
+                                      CClientStrings::Get(CClientStrings::OptionLanguage),
+                                      CClientStrings::Get(CClientStrings::OptionLanguageValue));
     parser.addOption(hidden);
+    parser.addOption(language);
     for (const char* name : QtValueOptions)
     {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -73,9 +104,10 @@ CCommandLine::Outcome CCommandLine::Parse(const QStringList& arguments)
     }
     if (!parser.positionalArguments().isEmpty())
     {
-        m_output = QStringLiteral("vesk: unexpected argument '") +
-                   parser.positionalArguments().first() + QStringLiteral("'\n\n") +
-                   parser.helpText();
+        m_output = QStringLiteral("vesk: ") +
+                   CClientStrings::Get(CClientStrings::UnexpectedArgument)
+                       .arg(parser.positionalArguments().first()) +
+                   QStringLiteral("\n\n") + parser.helpText();
         return UsageError;
     }
     if (parser.isSet(help))

@@ -8,7 +8,8 @@ namespace vesk::client
 
 // The program's options, read before any window or display is touched:
 // --help and --version print and end the program, an unknown option prints
-// the usage and ends it with status 2, --hidden starts in the tray.
+// the usage and ends it with status 2, --hidden starts in the tray, --lang
+// picks the language of the user interface (else the desktop's locale does).
 class CCommandLine
 {
 public:
@@ -25,6 +26,8 @@ public:
     Outcome Parse(const QStringList& arguments);
 
     bool StartHidden() const { return m_startHidden; }
+    // The language chosen for the user interface ("en", "de", "fr").
+    const QString& Language() const { return m_language; }
     const QString& Output() const { return m_output; }
 
     // "VESK! 1.5.5": the version as the user sees it everywhere.
@@ -32,6 +35,7 @@ public:
 
 private:
     bool m_startHidden = false;
+    QString m_language = QStringLiteral("en");
     QString m_output;
 };
 

@@ -8,6 +8,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QLocale>
 #include <QTextDocumentFragment>
 #include <QVariantMap>
 
@@ -75,7 +76,8 @@ QString CDesktopNotification::HeadlineBody(const std::vector<std::string>& displ
     const QString two = CClientStrings::Get(CClientStrings::TwoTitles).arg(titles[0], titles[1]);
     if (titles.size() == 2)
         return two;
-    return CClientStrings::Get(CClientStrings::AndMore).arg(two).arg(titles.size() - 2);
+    return CClientStrings::Get(CClientStrings::AndMore)
+        .arg(two, QLocale().toString(static_cast<qlonglong>(titles.size() - 2)));
 }
 
 void CDesktopNotification::Show(const QString& summary, const QString& body, Kind kind)

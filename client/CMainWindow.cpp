@@ -21,6 +21,7 @@
 #include "CStatusBarControl.h"
 #include "CTaskbarNotificationIcon.h"
 #include "CTaskbarNotificationMenu.h"
+#include "CTranslation.h"
 #include "CWebLinkCommands.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
@@ -130,10 +131,10 @@ bool CMainWindow::OnInitDialog()
     qApp->installEventFilter(this);
     if (m_guiFailure)
     {
-        const char* text =
-            "Critical VESK! GUI components failed to initialize. Program shutting down.";
+        const char* text = QT_TR_NOOP(
+            "Critical VESK! GUI components failed to initialize. Program shutting down.");
         CVeskLogger("CMainWindow::OnInitDialog").LogEvent("%s\n", text);
-        ShowError(QString::fromLatin1(text));
+        ShowError(tr(text));
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return false;
     }
@@ -212,6 +213,10 @@ bool CMainWindow::LoadControlImages()
         button->setProperty("command", row.command);
         const int command = row.command;
         connect(button, &QAbstractButton::clicked, this, [this, command] { OnCommand(command); });
+        // The side column's buttons carry a glyph before the label.
+        button->SetLabel(CClientStrings::Label(row.command), row.place.x() == Buttons[0].place.x()
+                                                                 ? CButtonLabel::AfterGlyph
+                                                                 : CButtonLabel::Centred);
         if (!button->LoadBitmaps(row.normal, row.pressed, row.focused))
         {
             ok = false;
@@ -311,10 +316,11 @@ void CMainWindow::StartEngine()
     }
     catch (...)
     {
-        const char* text = "VESK! engine failed to initialize properly. Program shutting down.";
+        const char* text =
+            QT_TR_NOOP("VESK! engine failed to initialize properly. Program shutting down.");
         CVeskLogger log("CMainWindow::OnInitDialog");
         log.LogException("%s\n", text);
-        ShowError(QString::fromLatin1(text));
+        ShowError(tr(text));
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     }
 }
@@ -588,11 +594,12 @@ void CMainWindow::ShowTaskbarNotificationMenu()
     ClearNewMessageState();
     m_trayMenu->UpdateStates(m_soundEnabled, m_trayIcon->CurrentIconId(), !m_proxyDialog.isNull());
     m_trayMenu->SetAutostartChecked(CAutostart::IsEnabled());
-    CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3 autostart=%4")
+    CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3 autostart=%4 items=%5")
                             .arg(m_soundEnabled)
                             .arg(m_trayMenu->Action(CmdConnectNow)->isEnabled())
                             .arg(m_trayMenu->Action(CmdProxySettings)->isEnabled())
-                            .arg(m_trayMenu->Action(CmdAutostart)->isChecked()));
+                            .arg(m_trayMenu->Action(CmdAutostart)->isChecked())
+                            .arg(m_trayMenu->ItemTexts()));
 }
 
 void CMainWindow::OnCommand(int commandId)
@@ -661,13 +668,13 @@ void CMainWindow::OnClickHelp()
             m_helpUnavailable = true;
             return;
         }
-        CExternalBrowser::OpenLocalFile(manual);
+        CExternalBrowser::OpenLocalFile(CTranslation::Localized(manual));
     }
     catch (...)
     {
         CVeskLogger("CMainWindow::OnClickHelp")
             .LogException("CMainWindow::OnClickHelp() failure opening Vesk! help window.");
-        ShowError(QStringLiteral("Error opening Vesk! help window."));
+        ShowError(tr("Error opening Vesk! help window."));
     }
 }
 
@@ -677,13 +684,13 @@ void CMainWindow::OnClickEnableSound()
     {
         m_soundEnabled = !m_soundEnabled;
         if (!CConfiguration::Instance().SetAudibleNotification(m_soundEnabled))
-            ShowError(QStringLiteral("Error saving 'audible notification' perference."));
+            ShowError(tr("Error saving 'audible notification' perference."));
     }
     catch (...)
     {
         CVeskLogger("CMainWindow::OnClickEnableSound")
             .LogException("Error saving 'audible notification' change.");
-        ShowError(QStringLiteral("Error saving 'audible notification' perference."));
+        ShowError(tr("Error saving 'audible notification' perference."));
     }
 }
 
@@ -697,7 +704,7 @@ void CMainWindow::OnClickConnectNow()
     {
         CVeskLogger("CMainWindow::OnClickConnectNow")
             .LogException("failure during call to CEngine::KickoffServiceAgent().");
-        ShowError(QStringLiteral("Error waking agent thread."));
+        ShowError(tr("Error waking agent thread."));
     }
 }
 
@@ -721,7 +728,7 @@ void CMainWindow::OnClickExit()
     {
         CVeskLogger("CMainWindow::OnClickExit")
             .LogException("failure during call to CMainWindow::ShutdownVesk().");
-        ShowError(QStringLiteral("Error shutting down."));
+        ShowError(tr("Error shutting down."));
     }
 }
 

@@ -29,26 +29,26 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const std::string& text)
 CProxySettingsDlg::CProxySettingsDlg(QWidget* parent) : QDialog(parent)
 {
     const CConfiguration& config = CConfiguration::Instance();
-    setWindowTitle(QStringLiteral("Proxy Settings"));
+    setWindowTitle(tr("Proxy Settings"));
     setObjectName(QStringLiteral("proxySettings"));
-    m_useProxy = new QCheckBox(QStringLiteral("Use proxy server for this connection"), this);
+    m_useProxy = new QCheckBox(tr("Use proxy server for this connection"), this);
     m_useProxy->setObjectName(QStringLiteral("useProxy"));
     m_useProxy->setChecked(config.GetUseProxy());
     m_address = MakeEdit(this, "address", config.GetProxyAddress());
     m_port = MakeEdit(this, "port", config.GetProxyPort());
     m_port->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
-    auto* group = new QGroupBox(QStringLiteral("Optional UserID and Password"), this);
+    auto* group = new QGroupBox(tr("Optional UserID and Password"), this);
     m_userId = MakeEdit(group, "userId", config.GetProxyUserID());
     m_password = MakeEdit(group, "password", config.GetProxyPassword());
     m_password->setEchoMode(QLineEdit::Password);
 
     auto* serverForm = new QFormLayout;
-    serverForm->addRow(QStringLiteral("Address:"), m_address);
-    serverForm->addRow(QStringLiteral("Port:"), m_port);
+    serverForm->addRow(tr("Address:"), m_address);
+    serverForm->addRow(tr("Port:"), m_port);
     auto* credentials = new QFormLayout(group);
-    credentials->addRow(QStringLiteral("User ID:"), m_userId);
-    credentials->addRow(QStringLiteral("Password:"), m_password);
+    credentials->addRow(tr("User ID:"), m_userId);
+    credentials->addRow(tr("Password:"), m_password);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_ok->setObjectName(QStringLiteral("ok"));
@@ -103,8 +103,8 @@ void CProxySettingsDlg::Save()
     // were not kept for the next one.
     if (!saved)
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("The proxy settings could not be saved (see the "
-                                            "log); they apply until the program ends."));
+                             tr("The proxy settings could not be saved (see the log); they apply "
+                                "until the program ends."));
     accept();
 }
 

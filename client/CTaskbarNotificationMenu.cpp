@@ -9,30 +9,30 @@ namespace vesk::client
 CTaskbarNotificationMenu::CTaskbarNotificationMenu(QWidget* parent) : QMenu(parent)
 {
     setObjectName(QStringLiteral("trayMenu"));
-    AddItem(CmdReserveFlight, QStringLiteral("Reserve &Flight"));
-    AddItem(CmdReserveCar, QStringLiteral("Reserve &Car"));
-    AddItem(CmdReserveHotel, QStringLiteral("Reserve &Hotel"));
-    AddItem(CmdReserveCruise, QStringLiteral("Reserve C&ruise"));
-    AddItem(CmdWebCheckIn, QStringLiteral("Web Check-&In"));
-    AddItem(CmdFlightTracker, QStringLiteral("Flight &Tracker"));
-    AddItem(CmdTextAlerts, QStringLiteral("Text &Alerts"));
-    AddItem(CmdLarkmoorWeb, QStringLiteral("&Larkmoor Web"));
-    AddItem(CmdFlyerClub, QStringLiteral("Flyer Clu&b"));
-    AddItem(CmdTellAFriend, QStringLiteral("T&ell A Friend"));
+    AddItem(CmdReserveFlight, tr("Reserve &Flight"));
+    AddItem(CmdReserveCar, tr("Reserve &Car"));
+    AddItem(CmdReserveHotel, tr("Reserve &Hotel"));
+    AddItem(CmdReserveCruise, tr("Reserve C&ruise"));
+    AddItem(CmdWebCheckIn, tr("Web Check-&In"));
+    AddItem(CmdFlightTracker, tr("Flight &Tracker"));
+    AddItem(CmdTextAlerts, tr("Text &Alerts"));
+    AddItem(CmdLarkmoorWeb, tr("&Larkmoor Web"));
+    AddItem(CmdFlyerClub, tr("Flyer Clu&b"));
+    AddItem(CmdTellAFriend, tr("T&ell A Friend"));
     addSeparator();
-    AddItem(CmdEnableSound, QStringLiteral("Enable Audio &Notification"));
+    AddItem(CmdEnableSound, tr("Enable Audio &Notification"));
     m_actions[CmdEnableSound]->setCheckable(true);
     AddItem(CmdAutostart, CClientStrings::Get(CClientStrings::AutostartMenu));
     m_actions[CmdAutostart]->setCheckable(true);
     AddItem(CmdPreferences, CClientStrings::Get(CClientStrings::PreferencesMenu));
     addSeparator();
-    AddItem(CmdConnectNow, QStringLiteral("Connect Now"));
+    AddItem(CmdConnectNow, tr("Connect Now"));
     addSeparator();
-    AddItem(CmdProxySettings, QStringLiteral("Proxy Server Settings..."));
+    AddItem(CmdProxySettings, tr("Proxy Server Settings..."));
     addSeparator();
-    AddItem(CmdOpen, QStringLiteral("&Open VESK!"));
+    AddItem(CmdOpen, tr("&Open VESK!"));
     addSeparator();
-    AddItem(CmdExit, QStringLiteral("E&xit"));
+    AddItem(CmdExit, tr("E&xit"));
 }
 
 void CTaskbarNotificationMenu::AddItem(int commandId, const QString& label)
@@ -59,6 +59,15 @@ void CTaskbarNotificationMenu::UpdateStates(bool soundOn, int trayIconId, bool p
 void CTaskbarNotificationMenu::SetAutostartChecked(bool autostart)
 {
     m_actions[CmdAutostart]->setChecked(autostart);
+}
+
+QString CTaskbarNotificationMenu::ItemTexts() const
+{
+    QStringList texts;
+    for (const QAction* action : actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    return texts.join(QLatin1Char('|'));
 }
 
 } // namespace vesk::client

@@ -22,6 +22,8 @@ public:
     void UpdateStates(bool soundOn, int trayIconId, bool proxyDialogOpen);
     void SetAutostartChecked(bool autostart);
     QAction* Action(int commandId) const;
+    // The items' texts in menu order, joined by "|" (for the trace).
+    QString ItemTexts() const;
 
 Q_SIGNALS:
     void Command(int commandId);

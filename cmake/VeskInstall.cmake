@@ -52,6 +52,9 @@ if(TARGET Vesk)
           DESTINATION ${VESK_INSTALL_PROGRAM_DIR}/Images)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/client/help/
           DESTINATION ${VESK_INSTALL_PROGRAM_DIR}/hlp)
+  # The engine library's page texts in the shipped languages.
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/engine/lang/
+          DESTINATION ${VESK_INSTALL_PROGRAM_DIR}/lang)
 
   install(FILES ${_vesk_packaging}/Vesk.ini DESTINATION ${_vesk_config_dir})
   # The program folder's Vesk.ini links to the settings: absolutely when they

@@ -1,6 +1,7 @@
 #include "config/CAesCipher.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -175,7 +176,20 @@ bool IsValidLength(int length)
 {
     throw std::logic_error("");
 }
+
+std::atomic<bool> g_hardwareAllowed{true};
+
+// A round key's columns as the bytes of the block they are added to.
+void StoreRoundKey(const Word* columns, std::uint8_t* bytes)
+{
+    StoreBlock(columns, reinterpret_cast<char*>(bytes), 4);
+}
 } // namespace
+
+void CAesCipher::AllowHardware(bool allowed)
+{
+    g_hardwareAllowed.store(allowed, std::memory_order_relaxed);
+}
 
 CAesCipher::CAesCipher() = default;
 
@@ -195,7 +209,22 @@ void CAesCipher::MakeKey(const char* key, const char* chain, int keyLength, int 
     m_rounds = (keyLength > blockSize ? keyLength : blockSize) / 4 + 6;
 
     ExpandKey(key);
+    m_hardware = blockSize == 16 && g_hardwareAllowed.load(std::memory_order_relaxed) &&
+                 aes_hardware::IsAvailable();
+    if (m_hardware)
+        PrepareHardwareKeys();
     m_keyInitialised = true;
+}
+
+void CAesCipher::PrepareHardwareKeys()
+{
+    // The instructions use the same schedule, the decryption one being that
+    // of the equivalent inverse cipher as well.
+    for (int round = 0; round <= m_rounds; ++round)
+    {
+        StoreRoundKey(m_encryptKeys[round], m_hardwareEncryptKeys.bytes[round]);
+        StoreRoundKey(m_decryptKeys[round], m_hardwareDecryptKeys.bytes[round]);
+    }
 }
 
 void CAesCipher::ExpandKey(const char* key)
@@ -242,7 +271,24 @@ void CAesCipher::EncryptBlock(const char* in, char* out)
 {
     if (!m_keyInitialised)
         ThrowNoKey();
+    if (m_hardware)
+        aes_hardware::Encrypt(m_hardwareEncryptKeys, m_rounds, in, out, 1);
+    else
+        PortableEncryptBlock(in, out);
+}
 
+void CAesCipher::DecryptBlock(const char* in, char* out)
+{
+    if (!m_keyInitialised)
+        ThrowNoKey();
+    if (m_hardware)
+        aes_hardware::Decrypt(m_hardwareDecryptKeys, m_rounds, in, out, 1);
+    else
+        PortableDecryptBlock(in, out);
+}
+
+void CAesCipher::PortableEncryptBlock(const char* in, char* out) const
+{
     const int words = m_blockSize / 4;
     const RowShifts shift = ShiftsFor(words);
     Word state[MaxBlockWords];
@@ -275,11 +321,8 @@ void CAesCipher::EncryptBlock(const char* in, char* out)
     StoreBlock(next, out, words);
 }
 
-void CAesCipher::DecryptBlock(const char* in, char* out)
+void CAesCipher::PortableDecryptBlock(const char* in, char* out) const
 {
-    if (!m_keyInitialised)
-        ThrowNoKey();
-
     const int words = m_blockSize / 4;
     const RowShifts shift = ShiftsFor(words);
     // Inverse row shifts take row r from column c - shift[r].
@@ -329,6 +372,11 @@ void CAesCipher::CheckRequest(std::size_t length, int mode, bool allowEmpty) con
 void CAesCipher::Encrypt(const char* in, char* out, std::size_t length, int mode)
 {
     CheckRequest(length, mode, true);
+    if (m_hardware && mode == ECB)
+    {
+        aes_hardware::Encrypt(m_hardwareEncryptKeys, m_rounds, in, out, length / 16);
+        return;
+    }
 
     const std::size_t size = static_cast<std::size_t>(m_blockSize);
     char block[MaxBlockWords * 4];
@@ -360,6 +408,11 @@ void CAesCipher::Encrypt(const char* in, char* out, std::size_t length, int mode
 void CAesCipher::Decrypt(const char* in, char* out, std::size_t length, int mode)
 {
     CheckRequest(length, mode, false);
+    if (m_hardware && mode == ECB)
+    {
+        aes_hardware::Decrypt(m_hardwareDecryptKeys, m_rounds, in, out, length / 16);
+        return;
+    }
 
     const std::size_t size = static_cast<std::size_t>(m_blockSize);
     char block[MaxBlockWords * 4];

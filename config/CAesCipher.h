@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VeskExport.h"
+#include "config/AesHardware.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,10 @@ namespace vesk::common
 
 // Rijndael with 16, 24 or 32-byte keys and blocks (AES when the block is 16
 // bytes) in ECB, CBC or CFB mode. Failures throw std::exception subclasses
-// without a message of their own.
+// without a message of their own. With 16-byte blocks it runs on the
+// processor's AES instructions where there are some (same bytes, many blocks
+// per instruction stream in ECB); otherwise, and for wider blocks, on its own
+// tables.
 class VESK_EXPORT CAesCipher
 {
 public:
@@ -38,9 +42,20 @@ public:
     int GetBlockSize() const { return m_blockSize; }
     int GetRounds() const { return m_rounds; }
 
+    // Whether keys made from now on may use the processor's AES instructions
+    // (by default they do where there are some). A test seam: false makes
+    // the portable cipher run, the reference the instructions are checked
+    // against.
+    static void AllowHardware(bool allowed);
+    // Whether the current key runs on the processor's AES instructions.
+    bool UsesHardware() const { return m_hardware; }
+
 private:
     void ExpandKey(const char* key);
     void CheckRequest(std::size_t length, int mode, bool allowEmpty) const;
+    void PrepareHardwareKeys();
+    void PortableEncryptBlock(const char* in, char* out) const;
+    void PortableDecryptBlock(const char* in, char* out) const;
 
     static constexpr int MaxRounds = 14;
     static constexpr int MaxBlockWords = 8;
@@ -53,6 +68,9 @@ private:
     int m_rounds = 0;
     char m_initialChain[32] = {};
     char m_chain[32] = {};
+    bool m_hardware = false;
+    aes_hardware::RoundKeys m_hardwareEncryptKeys = {};
+    aes_hardware::RoundKeys m_hardwareDecryptKeys = {};
 };
 
 } // namespace vesk::common

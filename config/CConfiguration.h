@@ -1,34 +1,39 @@
 #pragma once
 
 #include "VeskExport.h"
+#include "config/CIniFile.h"
+#include "config/CInstallationPaths.h"
+#include "config/CRegistration.h"
 #include "config/CScheduler.h"
+#include "config/CSettingsFile.h"
+#include "config/CUserSettings.h"
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace vesk::common
 {
 
-class CConfigurationStore;
-
-// Everything fixed for one installation or chosen by the user: folders, file
-// names, the settings of "Vesk.ini" (program folder, read only) and
-// "Vesk.dat" (per-user data folder, written through by every setter), the
-// registration data, the version, the server action names, the schedule and
-// the two service URLs.
+// Everything fixed for one installation or chosen by the user, in one place
+// for its callers: folders and file names (CInstallationPaths), the user's
+// settings (CUserSettings) and the registration (CRegistration), both kept
+// in "Vesk.dat" in the per-user data folder (CSettingsFile) and written
+// through by every setter, and what "Vesk.ini" in the program folder and the
+// library fix: the version, the server action names, the schedule, the two
+// service URLs, the extra CA certificates and the response size limit.
 //
-// Paths, names and the service URLs do not change after construction. The
-// user's settings and the registration data can be changed by one thread
-// while others read them, so they are guarded and returned by value.
+// Paths, names and what "Vesk.ini" says do not change after construction.
+// The user's settings and the registration data can be changed by one
+// thread while others read them, so they are guarded and returned by value.
 class VESK_EXPORT CConfiguration
 {
 public:
     // The one configuration, built on the first call. Construction throws a
     // std::exception when "Vesk.ini" lacks a usable "Message URL" or
-    // "Registration URL" or a stored value cannot be deciphered; the next
-    // call then tries again.
+    // "Registration URL"; the next call then tries again. Values of
+    // "Vesk.dat" that cannot be deciphered start from their defaults (see
+    // TakeSettingsNotice).
     static CConfiguration& Instance();
     // A configuration of its own, loaded as at start-up (tools and tests).
     static std::unique_ptr<CConfiguration> CreateDetached();
@@ -39,23 +44,29 @@ public:
 
     bool IsValid() const { return m_valid; }
 
-    const std::string& GetEncryptionKeyFilename() const { return m_encryptionKeyFilename; }
-    const std::string& GetHelpFilename() const { return m_helpFilename; }
-    const std::string& GetLogFilename() const { return m_logFilename; }
-    const std::string& GetMessagesFilename() const { return m_messagesFilename; }
-    const std::string& GetHeadlinesFilename() const { return m_headlinesFilename; }
-    const std::string& GetUpdatesFilename() const { return m_updatesFilename; }
-    const std::string& GetUpdatesFolder() const { return m_updatesFolder; }
+    const std::string& GetEncryptionKeyFilename() const
+    {
+        return m_paths.GetEncryptionKeyFilename();
+    }
+    const std::string& GetHelpFilename() const { return m_paths.GetHelpFilename(); }
+    const std::string& GetLogFilename() const { return m_paths.GetLogFilename(); }
+    const std::string& GetMessagesFilename() const { return m_paths.GetMessagesFilename(); }
+    const std::string& GetHeadlinesFilename() const { return m_paths.GetHeadlinesFilename(); }
+    const std::string& GetUpdatesFilename() const { return m_paths.GetUpdatesFilename(); }
+    const std::string& GetUpdatesFolder() const { return m_paths.GetUpdatesFolder(); }
     const std::string& GetDisplayableHeadlinesFilename() const
     {
-        return m_displayableHeadlinesFilename;
+        return m_paths.GetDisplayableHeadlinesFilename();
     }
-    const std::string& GetInstallScriptFilename() const { return m_installScriptFilename; }
-    const std::string& GetImagesFolder() const { return m_imagesFolder; }
-    const std::string& GetProgramPath() const { return m_programPath; }
-    const std::string& GetConfigurationFilename() const { return m_configurationFilename; }
-    const std::string& GetConfiguration2Filename() const { return m_configuration2Filename; }
-    const std::string& GetDataPath() const { return m_dataPath; }
+    const std::string& GetInstallScriptFilename() const
+    {
+        return m_paths.GetInstallScriptFilename();
+    }
+    const std::string& GetImagesFolder() const { return m_paths.GetImagesFolder(); }
+    const std::string& GetProgramPath() const { return m_paths.GetProgramPath(); }
+    const std::string& GetConfigurationFilename() const { return m_paths.GetProgramIniFilename(); }
+    const std::string& GetConfiguration2Filename() const { return m_paths.GetSettingsFilename(); }
+    const std::string& GetDataPath() const { return m_paths.GetDataPath(); }
     const std::string& GetVersion() const { return m_version; }
     std::string GetVersionWithoutBuildNumber() const { return StripBuildNumber(m_version); }
     // A version up to, not including, its second "."; all of it with fewer.
@@ -67,19 +78,19 @@ public:
     // none is set (or the value is not a positive number).
     std::uint64_t GetMaxResponseSize() const { return m_maxResponseSize; }
 
-    bool GetUseProxy() const;
-    std::string GetProxyAddress() const;
-    std::string GetProxyPort() const;
-    std::string GetProxyUserID() const;
-    std::string GetProxyPassword() const;
-    std::string GetInstallationID() const;
-    std::string GetChecksum() const;
-    bool GetAudibleNotification() const;
-    bool GetMainWindowState() const;
-    int GetMainWindowLeft() const;
-    int GetMainWindowTop() const;
-    std::string GetRegisterPostData() const;
-    std::string GetRegisterURLResource() const;
+    bool GetUseProxy() const { return m_settings.GetUseProxy(); }
+    std::string GetProxyAddress() const { return m_settings.GetProxyAddress(); }
+    std::string GetProxyPort() const { return m_settings.GetProxyPort(); }
+    std::string GetProxyUserID() const { return m_settings.GetProxyUserID(); }
+    std::string GetProxyPassword() const { return m_settings.GetProxyPassword(); }
+    std::string GetInstallationID() const { return m_registration.GetInstallationID(); }
+    std::string GetChecksum() const { return m_registration.GetChecksum(); }
+    bool GetAudibleNotification() const { return m_settings.GetAudibleNotification(); }
+    bool GetMainWindowState() const { return m_settings.GetMainWindowState(); }
+    int GetMainWindowLeft() const { return m_settings.GetMainWindowLeft(); }
+    int GetMainWindowTop() const { return m_settings.GetMainWindowTop(); }
+    std::string GetRegisterPostData() const { return m_registration.GetRegisterPostData(); }
+    std::string GetRegisterURLResource() const { return m_registration.GetRegisterURLResource(); }
 
     const std::string& GetGetMessagesURLAction() const { return m_getMessagesAction; }
     const std::string& GetTellAFriendURLAction() const { return m_tellAFriendAction; }
@@ -134,43 +145,19 @@ public:
     std::string TakeSettingsNotice();
 
 private:
-    friend class CConfigurationStore;
-
     CConfiguration();
-    bool LoadConfiguration(CConfigurationStore& store);
-    void BuildFileNames();
-    void ReadSettings(CConfigurationStore& store);
-    void ReadServiceURLs(CConfigurationStore& store);
-    bool WriteSetting(const char* key, const std::string& text, bool encrypt = false);
-    bool ChangeRegistration(const std::string* id, const std::string* checksum);
+    void ReadProgramIni();
+    // The user's settings, ready for a write: while no installation ID is
+    // known, the registration is read again first.
+    CUserSettings& SettingsForWrite();
 
+    const CInstallationPaths m_paths;
+    const CIniFile m_programIni;
+    CSettingsFile m_settingsFile;
+    CRegistration m_registration;
+    CUserSettings m_settings;
     bool m_valid = false;
-    std::string m_encryptionKeyFilename;
-    std::string m_helpFilename;
-    std::string m_logFilename;
-    std::string m_messagesFilename;
-    std::string m_headlinesFilename;
-    std::string m_updatesFilename;
-    std::string m_updatesFolder;
-    std::string m_displayableHeadlinesFilename;
-    std::string m_installScriptFilename;
-    std::string m_imagesFolder;
-    bool m_useProxy = false;
-    std::string m_proxyAddress;
-    std::string m_proxyPort;
-    std::string m_proxyUserID;
-    std::string m_proxyPassword;
-    std::string m_programPath;
-    std::string m_configurationFilename;
-    std::string m_configuration2Filename;
-    std::string m_installationID;
-    std::string m_checksum;
-    bool m_audibleNotification = true;
-    bool m_mainWindowState = true;
-    int m_mainWindowLeft = 0;
-    int m_mainWindowTop = 0;
     std::string m_version;
-    std::string m_dataPath;
     std::string m_getMessagesAction;
     std::string m_tellAFriendAction;
     std::string m_updateRegistrationAction;
@@ -181,20 +168,8 @@ private:
     CScheduler m_scheduler;
     std::string m_messageURL;
     std::string m_registrationURL;
-    std::string m_registerPostData;
-    std::string m_registerURLResource;
     std::string m_caBundle;
     std::uint64_t m_maxResponseSize = 0;
-    std::string m_storeKeyFirst;
-    std::string m_storeKeySecond;
-    // The data file was checked for being readable (once per configuration).
-    bool m_dataFileChecked = false;
-    std::string m_settingsNotice;
-
-    // Guards the settings and registration values; setters also hold it
-    // across their file write so that two setters never interleave their
-    // rewrites of "Vesk.dat".
-    mutable std::recursive_mutex m_mutex;
 };
 
 } // namespace vesk::common

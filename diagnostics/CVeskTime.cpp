@@ -1,10 +1,13 @@
 #include "diagnostics/CVeskTime.h"
 
+#include "diagnostics/CTimeZoneSnapshot.h"
+
 #include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 namespace vesk::common
 {
@@ -35,12 +38,23 @@ bool LocalTime(std::int64_t seconds, std::tm& local)
     return ::localtime_r(&t, &local) != nullptr;
 }
 
-// Reads the text as whitespace-separated items the way scanf("%d") and
-// scanf("%s") do, but saturates instead of overflowing.
+// The local date and time of seconds (the fields of the text forms only),
+// from the thread's time zone snapshot where it can tell.
+bool LocalDateTime(std::int64_t seconds, std::tm& local)
+{
+    CTimeZoneSnapshot* const zone = CTimeZoneSnapshot::Current();
+    if (zone != nullptr && zone->ToLocal(seconds, local))
+        return true;
+    return LocalTime(seconds, local);
+}
+
+// Reads the text as items separated by whitespace, '/' and ':' the way
+// scanf("%d") and scanf("%s") read them once those two are made blanks, but
+// saturates instead of overflowing.
 class CItemReader
 {
 public:
-    explicit CItemReader(const std::string& text) : m_text(text) {}
+    explicit CItemReader(std::string_view text) : m_text(text) {}
 
     bool ReadInteger(long long& value)
     {
@@ -58,7 +72,7 @@ public:
         return true;
     }
 
-    bool ReadWord(std::string& word)
+    bool ReadWord(std::string_view& word)
     {
         SkipBlanks();
         const std::size_t start = m_pos;
@@ -70,14 +84,17 @@ public:
 
 private:
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-    static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+    static bool IsBlank(char c)
+    {
+        return c == '/' || c == ':' || std::isspace(static_cast<unsigned char>(c)) != 0;
+    }
     void SkipBlanks()
     {
         while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
             ++m_pos;
     }
 
-    const std::string& m_text;
+    std::string_view m_text;
     std::size_t m_pos = 0;
 };
 
@@ -158,14 +175,10 @@ std::int64_t CVeskTime::MillisecondsSince(const CVeskTime& other) const
 bool CVeskTime::Parse(const std::string& text)
 {
     // The text ends at a NUL, as the one that AsText() appends.
-    std::string items = text.substr(0, text.find('\0'));
-    for (char& c : items)
-        if (c == '/' || c == ':')
-            c = ' ';
-
+    const std::string_view items = std::string_view(text).substr(0, text.find('\0'));
     CItemReader reader(items);
     long long month, day, year, hour, minute, second;
-    std::string word;
+    std::string_view word;
     if (!reader.ReadInteger(month) || !reader.ReadInteger(day) || !reader.ReadInteger(year) ||
         !reader.ReadInteger(hour) || !reader.ReadInteger(minute) || !reader.ReadInteger(second) ||
         !reader.ReadWord(word))
@@ -179,6 +192,16 @@ bool CVeskTime::Parse(const std::string& text)
         (word != "AM" && word != "PM"))
         return false;
 
+    CTimeZoneSnapshot* const zone = CTimeZoneSnapshot::Current();
+    std::int64_t fromSnapshot = 0;
+    if (zone != nullptr && zone->ToSeconds(year, static_cast<int>(month), static_cast<int>(day),
+                                           static_cast<int>(hour), static_cast<int>(minute),
+                                           static_cast<int>(second), fromSnapshot))
+    {
+        Seconds = fromSnapshot;
+        return true;
+    }
+
     std::tm local{};
     local.tm_mon = static_cast<int>(month - 1);
     local.tm_mday = static_cast<int>(day);
@@ -190,7 +213,7 @@ bool CVeskTime::Parse(const std::string& text)
     // mktime() may return -1 for a valid time (one second before the epoch
     // in UTC); it leaves tm_wday alone only when it fails.
     local.tm_wday = -1;
-    const std::time_t converted = std::mktime(&local);
+    const std::time_t converted = CTimeZoneSnapshot::MakeTime(local);
     if (converted == static_cast<std::time_t>(-1) && local.tm_wday == -1)
         return false;
     Seconds = static_cast<std::int64_t>(converted);
@@ -206,7 +229,7 @@ std::string CVeskTime::AsText() const
 std::string CVeskTime::DateAsText() const
 {
     std::tm local{};
-    if (!LocalTime(Seconds, local))
+    if (!LocalDateTime(Seconds, local))
         return std::string();
     return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
            std::to_string(local.tm_year + 1900LL);
@@ -215,7 +238,7 @@ std::string CVeskTime::DateAsText() const
 std::string CVeskTime::TimeAsText() const
 {
     std::tm local{};
-    if (!LocalTime(Seconds, local))
+    if (!LocalDateTime(Seconds, local))
         return std::string();
     const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
     char text[32];

@@ -13,6 +13,8 @@ constexpr unsigned int kRegisteredText = 206;
 constexpr unsigned int kRegisterFailedText = 207;
 constexpr unsigned int kFormCommErrorText = 208;
 constexpr unsigned int kConfirmCommErrorText = 209;
+constexpr int kRetryLabel = 210;
+constexpr int kRetryTooltip = 211;
 
 // Document head and the start of the centred, full-height table cell that
 // holds the message.
@@ -45,9 +47,11 @@ constexpr const char* kRetryTailStart =
     "\t\t\t\t\t\t<td style=\"vertical-align: middle; text-align: center; color: gray; "
     "font-weight: bold\">\n"
     "\t\t\t\t\t\t\t<form name=\"retry\" action=\"/retry\" method=\"post\">\n"
-    "\t\t\t\t\t\t\t\t<input value=\"Retry\" type=\"submit\" "
-    "onclick=\"this.disabled=true;document.retry.submit();\" title=\"retry\" "
-    "style=\"color: gray; font-weight: bold\"";
+    "\t\t\t\t\t\t\t\t<input value=\"";
+// Between the button's label and its tooltip, and after the tooltip.
+constexpr const char* kRetryInputMiddle =
+    "\" type=\"submit\" onclick=\"this.disabled=true;document.retry.submit();\" title=\"";
+constexpr const char* kRetryInputEnd = "\" style=\"color: gray; font-weight: bold\"";
 
 constexpr const char* kRetryTailEnd = "\n"
                                       "\t\t\t\t\t\t\t</form>\n"
@@ -59,9 +63,9 @@ constexpr const char* kRetryTailEnd = "\n"
 constexpr const char* kInputEndWithBlank = " >";
 constexpr const char* kInputEndWithoutBlank = ">";
 
-const std::string& Text(unsigned int id)
+std::string Text(unsigned int id)
 {
-    return CStringTable::Get(static_cast<int>(id));
+    return CStringTable::UserHtml(static_cast<int>(id));
 }
 } // namespace
 
@@ -111,7 +115,9 @@ std::string CRegisterHTMLMessageProvider::ConstructRetryHtmlMessage(unsigned int
 {
     if (id == 0)
         return std::string();
-    return kHead + Text(id) + kRetryTailStart + inputEnd + kRetryTailEnd;
+    return kHead + Text(id) + kRetryTailStart + CStringTable::UserHtml(kRetryLabel) +
+           kRetryInputMiddle + CStringTable::UserHtml(kRetryTooltip) + kRetryInputEnd + inputEnd +
+           kRetryTailEnd;
 }
 
 } // namespace vesk::common

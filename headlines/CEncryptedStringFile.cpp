@@ -14,9 +14,9 @@ namespace vesk::common
 namespace
 {
 constexpr std::size_t kBlockSize = 16;
-// Fields are read in pieces of at most this size, so that a damaged length
-// never makes the reader allocate more than the file actually holds.
-constexpr std::size_t kReadPiece = 1u << 20;
+// The file is read in pieces of this size; a field longer than that (or a
+// damaged length) takes as many pieces as the file actually holds.
+constexpr std::size_t kReadPiece = 64u << 10;
 // The longest text whose padded length still fits the 32-bit prefix.
 constexpr std::size_t kMaxTextLength = 0xFFFFFFF0u;
 
@@ -57,31 +57,58 @@ void CEncryptedStringFile::MakeKey(const std::string& keyText)
     m_cipher.MakeKey(key, chain, 16, 16);
 }
 
-void CEncryptedStringFile::ReadBytes(std::uint32_t length)
+bool CEncryptedStringFile::Buffer(std::size_t length)
 {
-    m_enciphered.clear();
-    std::size_t done = 0;
-    while (done < length)
+    // Reads in big pieces rather than field by field; a damaged length
+    // makes the buffer grow only as far as the file actually goes.
+    if (m_readAt != 0 && m_readBuffer.size() - m_readAt < length)
     {
-        const std::size_t piece = std::min<std::size_t>(length - done, kReadPiece);
-        m_enciphered.resize(done + piece);
-        m_file.Read(m_enciphered.data() + done, 1, piece, true);
-        done += piece;
+        m_readBuffer.erase(0, m_readAt);
+        m_bufferOffset += m_readAt;
+        m_readAt = 0;
     }
+    while (m_readBuffer.size() - m_readAt < length && !m_readEnd)
+    {
+        const std::size_t piece = kReadPiece;
+        const std::size_t had = m_readBuffer.size();
+        m_readBuffer.resize(had + piece);
+        const unsigned long got = m_file.Read(m_readBuffer.data() + had, 1, piece, false);
+        m_readBuffer.resize(had + got);
+        m_readEnd = got < piece;
+    }
+    return m_readBuffer.size() - m_readAt >= length;
+}
+
+const char* CEncryptedStringFile::Take(std::size_t length)
+{
+    while (!Buffer(length))
+    {
+        // Cut short: the file reports it as for a direct read at its end
+        // (unless it has grown since).
+        char next = 0;
+        m_file.Read(&next, 1, 1, true);
+        m_readBuffer.push_back(next);
+        m_readEnd = false;
+    }
+    const char* bytes = m_readBuffer.data() + m_readAt;
+    m_readAt += length;
+    return bytes;
 }
 
 std::string CEncryptedStringFile::ReadString(bool required)
 {
-    m_fieldOffset = m_file.GetPosition();
-    unsigned char prefix[4];
-    const unsigned long got = m_file.Read(prefix, 1, sizeof prefix, false);
-    if (got == 0 && !required)
-        return std::string();
-    if (got == 0)
-        throw CDamagedFieldException("the file ends where a field is due");
-    if (got < sizeof prefix)
+    m_fieldOffset = static_cast<unsigned long>(m_bufferOffset + m_readAt);
+    if (!Buffer(sizeof(std::uint32_t)))
+    {
+        const unsigned long got = static_cast<unsigned long>(m_readBuffer.size() - m_readAt);
+        if (got == 0 && !required)
+            return std::string();
+        if (got == 0)
+            throw CDamagedFieldException("the file ends where a field is due");
         throw CDamagedFieldException(
             FormatString("the file ends inside the length of a field (%lu of 4 bytes)", got));
+    }
+    const auto* prefix = reinterpret_cast<const unsigned char*>(Take(4));
     const std::uint32_t length = std::uint32_t{prefix[0]} | std::uint32_t{prefix[1]} << 8 |
                                  std::uint32_t{prefix[2]} << 16 | std::uint32_t{prefix[3]} << 24;
     if (length % kBlockSize != 0)
@@ -91,14 +118,13 @@ std::string CEncryptedStringFile::ReadString(bool required)
     if (length > left)
         throw CDamagedFieldException(FormatString(
             "field length %u runs past the end of the file (%lu bytes left)", length, left));
-    ReadBytes(length);
     if (length == 0)
         return std::string();
+    const char* enciphered = Take(length);
 
     m_plain.resize(length);
-    m_cipher.Decrypt(m_enciphered.data(), m_plain.data(), length, CAesCipher::ECB);
-    const std::size_t end = m_plain.find('\0');
-    return m_plain.substr(0, end);
+    m_cipher.Decrypt(enciphered, m_plain.data(), length, CAesCipher::ECB);
+    return std::string(m_plain.data(), ::strnlen(m_plain.data(), length));
 }
 
 void CEncryptedStringFile::WriteString(const std::string& text)
@@ -111,21 +137,19 @@ void CEncryptedStringFile::WriteString(const std::string& text)
         throw e;
     }
     const std::uint32_t length = RoundUpToBlocks(text.size());
-    const unsigned char prefix[4] = {
-        static_cast<unsigned char>(length),
-        static_cast<unsigned char>(length >> 8),
-        static_cast<unsigned char>(length >> 16),
-        static_cast<unsigned char>(length >> 24),
-    };
-    m_file.Write(prefix, sizeof prefix, 1);
-    if (length == 0)
-        return;
-
-    m_plain.assign(text);
-    m_plain.resize(length, '\0');
-    m_enciphered.resize(length);
-    m_cipher.Encrypt(m_plain.data(), m_enciphered.data(), length, CAesCipher::ECB);
-    m_file.Write(m_enciphered.data(), 1, length);
+    // The length prefix and the enciphered text go out in one write.
+    m_enciphered.resize(4 + std::size_t{length});
+    m_enciphered[0] = static_cast<char>(length);
+    m_enciphered[1] = static_cast<char>(length >> 8);
+    m_enciphered[2] = static_cast<char>(length >> 16);
+    m_enciphered[3] = static_cast<char>(length >> 24);
+    if (length != 0)
+    {
+        m_plain.assign(text);
+        m_plain.resize(length, '\0');
+        m_cipher.Encrypt(m_plain.data(), m_enciphered.data() + 4, length, CAesCipher::ECB);
+    }
+    m_file.Write(m_enciphered.data(), 1, m_enciphered.size());
 }
 
 void CEncryptedStringFile::Flush()

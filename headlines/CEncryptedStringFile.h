@@ -57,7 +57,10 @@ public:
 
 private:
     void MakeKey(const std::string& keyText);
-    void ReadBytes(std::uint32_t length);
+    // Whether length more bytes are at hand in the read buffer.
+    bool Buffer(std::size_t length);
+    // The next length bytes of the file; throws like a short read.
+    const char* Take(std::size_t length);
 
     std::string m_fileName;
     CVeskFile m_file;
@@ -68,6 +71,12 @@ private:
     // Scratch space reused from field to field.
     std::string m_enciphered;
     std::string m_plain;
+    // What has been read of the file and not yet taken (from m_readAt on),
+    // and where in the file the buffer starts.
+    std::string m_readBuffer;
+    std::size_t m_readAt = 0;
+    std::size_t m_bufferOffset = 0;
+    bool m_readEnd = false;
 };
 
 } // namespace vesk::common

@@ -100,8 +100,23 @@ void CHeadline::swap(CHeadline& other) noexcept
     swap(m_displayable, other.m_displayable);
     swap(m_new, other.m_new);
     swap(m_featured, other.m_featured);
-    swap(m_displayText, other.m_displayText);
-    swap(m_displayUrl, other.m_displayUrl);
+    swap(m_shown, other.m_shown);
+}
+
+const std::string& CHeadline::GetDisplayText() const
+{
+    static const std::string none;
+    return m_shown == EShown::Activation   ? m_activationText
+           : m_shown == EShown::Expiration ? m_expirationText
+                                           : none;
+}
+
+const std::string& CHeadline::GetDisplayUrl() const
+{
+    static const std::string none;
+    return m_shown == EShown::Activation   ? m_activationUrl
+           : m_shown == EShown::Expiration ? m_expirationUrl
+                                           : none;
 }
 
 std::string CHeadline::GetPriorityAsText() const
@@ -253,8 +268,7 @@ void CHeadline::SetCurrentState()
         m_displayable = false;
         m_new = false;
         m_featured = false;
-        m_displayText.clear();
-        m_displayUrl.clear();
+        m_shown = EShown::None;
         return;
     }
     // Still new, or active: a headline is new until ActivationOld even when
@@ -265,21 +279,19 @@ void CHeadline::SetCurrentState()
         m_displayable = true;
         m_new = isNew;
         m_featured = m_featureWhenActive;
-        m_displayText = m_activationText;
-        m_displayUrl = m_activationUrl;
+        m_shown = EShown::Activation;
         return;
     }
     m_displayable = !m_expirationText.empty();
     m_new = false;
     m_featured = m_featureWhenExpired;
-    m_displayText = m_expirationText;
-    m_displayUrl = m_expirationUrl;
+    m_shown = EShown::Expiration;
 }
 
 bool CHeadline::DisplaysAs(const CHeadline* other) const
 {
     return m_featured == other->m_featured && m_new == other->m_new &&
-           m_displayUrl == other->m_displayUrl && m_displayText == other->m_displayText;
+           GetDisplayUrl() == other->GetDisplayUrl() && GetDisplayText() == other->GetDisplayText();
 }
 
 } // namespace vesk::common

@@ -24,7 +24,7 @@ public:
 
     void swap(CHeadline& other) noexcept;
 
-    std::string GetID() const { return m_id; }
+    const std::string& GetID() const { return m_id; }
     std::string GetType() const { return m_type; }
     int GetPriority() const { return m_priority; }
     std::string GetActivationText() const { return m_activationText; }
@@ -41,8 +41,9 @@ public:
     bool IsDisplayable() const { return m_displayable; }
     bool IsNew() const { return m_new; }
     bool IsFeatured() const { return m_featured; }
-    std::string GetDisplayText() const { return m_displayText; }
-    std::string GetDisplayUrl() const { return m_displayUrl; }
+    // The text and link of the part SetCurrentState() chose ("" for none).
+    const std::string& GetDisplayText() const;
+    const std::string& GetDisplayUrl() const;
 
     // The texts the headline files store.
     std::string GetPriorityAsText() const;
@@ -110,8 +111,15 @@ private:
     bool m_displayable = false;
     bool m_new = false;
     bool m_featured = false;
-    std::string m_displayText;
-    std::string m_displayUrl;
+    // Which texts are shown; not copies, so that long lists stay cheap to
+    // load.
+    enum class EShown : unsigned char
+    {
+        None,
+        Activation,
+        Expiration,
+    };
+    EShown m_shown = EShown::None;
 };
 
 } // namespace vesk::common

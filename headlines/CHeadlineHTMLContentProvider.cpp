@@ -15,9 +15,11 @@ namespace vesk::common
 namespace
 {
 constexpr int kEmptyPageNoticeId = 159;
-// About the size of one row of the page without its text, link and images
-// folder.
+// The most one row of the page takes besides its text, link and images
+// folder, and the most the rest of the page takes besides the images folder.
 constexpr std::size_t kRowBytes = 800;
+constexpr std::size_t kPageBytes = 4096;
+constexpr std::size_t kPrefetchRows = 8;
 
 // Appends the pieces in order.
 void Put(std::string& out, std::initializer_list<std::string_view> pieces)
@@ -26,7 +28,7 @@ void Put(std::string& out, std::initializer_list<std::string_view> pieces)
         out.append(piece);
 }
 
-void PutIndented(std::string& out, std::size_t blanks, const std::string& text)
+void PutIndented(std::string& out, std::size_t blanks, std::string_view text)
 {
     out.append(blanks, ' ');
     out.append(text);
@@ -45,8 +47,10 @@ void PutIndented(std::string& out, std::size_t blanks, const std::string& text)
 CHeadlineHTMLContentProvider::CHeadlineHTMLContentProvider(const CHeadlines& headlines)
     : m_imagesFolder(CConfiguration::Instance().GetImagesFolder())
 {
+    Reserve(headlines);
+    AppendHead(headlines.empty());
     AddHeadlines(headlines);
-    AssembleContent(headlines.empty());
+    AppendTail(headlines.empty());
 }
 
 CHeadlineHTMLContentProvider::CHeadlineHTMLContentProvider(
@@ -66,8 +70,6 @@ void CHeadlineHTMLContentProvider::swap(CHeadlineHTMLContentProvider& other) noe
 {
     using std::swap;
     swap(m_content, other.m_content);
-    swap(m_featuredSection, other.m_featuredSection);
-    swap(m_nonFeaturedSection, other.m_nonFeaturedSection);
     swap(m_imagesFolder, other.m_imagesFolder);
     swap(m_featuredCount, other.m_featuredCount);
 }
@@ -82,21 +84,26 @@ void CHeadlineHTMLContentProvider::AddHeadlines(const CHeadlines& headlines)
         ++m_featuredCount;
     }
     const int nonFeaturedCount = static_cast<int>(headlines.size()) - m_featuredCount;
-    ReserveSections(m_featuredCount, nonFeaturedCount);
 
     int featuredAdded = 0;
     int nonFeaturedAdded = 0;
-    for (const auto& headline : headlines)
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
     {
-        const bool isNew = headline->IsNew();
-        if (headline->IsFeatured())
+        // The texts lie elsewhere in memory than the list; asking for them a
+        // few rows ahead keeps long pages from waiting on each one in turn.
+        if (i + kPrefetchRows < m_rows.size())
+        {
+            __builtin_prefetch(m_rows[i + kPrefetchRows].text.data());
+            __builtin_prefetch(m_rows[i + kPrefetchRows].url.data());
+        }
+        const SRow& row = m_rows[i];
+        if (row.featured)
         {
             if (featuredAdded >= m_featuredCount)
                 Fail("Mismatch between number of featured headlines counted and added.");
             const bool first = featuredAdded == 0;
             const bool last = ++featuredAdded == m_featuredCount;
-            AddFeaturedHeadline(headline->GetDisplayText(), headline->GetDisplayUrl(), first, last,
-                                isNew);
+            AddFeaturedHeadline(row.text, row.url, first, last, row.isNew);
         }
         else
         {
@@ -104,26 +111,33 @@ void CHeadlineHTMLContentProvider::AddHeadlines(const CHeadlines& headlines)
                 Fail("Mismatch between number of non-featured headlines counted and added.");
             const bool first = nonFeaturedAdded == 0;
             const bool last = ++nonFeaturedAdded == nonFeaturedCount;
-            AddNonFeaturedHeadline(headline->GetDisplayText(), headline->GetDisplayUrl(), first,
-                                   last, isNew);
+            AddNonFeaturedHeadline(row.text, row.url, first, last, row.isNew);
         }
     }
+    m_rows = std::vector<SRow>();
 }
 
-void CHeadlineHTMLContentProvider::ReserveSections(int featuredCount, int nonFeaturedCount)
+void CHeadlineHTMLContentProvider::Reserve(const CHeadlines& headlines)
 {
-    // Room for the rows without their texts and links, so that long pages
-    // are not copied again and again while they grow.
-    const std::size_t perRow = kRowBytes + 3 * m_imagesFolder.size();
-    m_featuredSection.reserve(static_cast<std::size_t>(featuredCount) * perRow);
-    m_nonFeaturedSection.reserve(static_cast<std::size_t>(nonFeaturedCount) * perRow);
+    // Room for the whole page, so that a long one is built in one buffer
+    // without being copied again and again while it grows; what the rows
+    // need of the headlines is read in the same pass.
+    std::size_t size = kPageBytes + 16 * m_imagesFolder.size();
+    m_rows.reserve(headlines.size());
+    for (const auto& headline : headlines)
+    {
+        const SRow row{headline->GetDisplayText(), headline->GetDisplayUrl(), headline->IsNew(),
+                       headline->IsFeatured()};
+        size += kRowBytes + 3 * m_imagesFolder.size() + row.text.size() + row.url.size();
+        m_rows.push_back(row);
+    }
+    m_content.reserve(size);
 }
 
-void CHeadlineHTMLContentProvider::AddFeaturedHeadline(const std::string& text,
-                                                       const std::string& url, bool first,
-                                                       bool last, bool isNew)
+void CHeadlineHTMLContentProvider::AddFeaturedHeadline(std::string_view text, std::string_view url,
+                                                       bool first, bool last, bool isNew)
 {
-    std::string& out = m_featuredSection;
+    std::string& out = m_content;
     const std::string_view images = m_imagesFolder;
     if (first)
         Put(out,
@@ -198,11 +212,11 @@ void CHeadlineHTMLContentProvider::AppendIndentCell(std::string& out) const
         {m_featuredCount != 0 ? "\t\t\t\t\t<td style=\"width: 15px\">\n" : "\t\t\t\t\t<td>\n"});
 }
 
-void CHeadlineHTMLContentProvider::AddNonFeaturedHeadline(const std::string& text,
-                                                          const std::string& url, bool first,
+void CHeadlineHTMLContentProvider::AddNonFeaturedHeadline(std::string_view text,
+                                                          std::string_view url, bool first,
                                                           bool last, bool isNew)
 {
-    std::string& out = m_nonFeaturedSection;
+    std::string& out = m_content;
     const std::string_view images = m_imagesFolder;
     if (first)
     {
@@ -245,11 +259,9 @@ void CHeadlineHTMLContentProvider::AddNonFeaturedHeadline(const std::string& tex
     }
 }
 
-void CHeadlineHTMLContentProvider::AssembleContent(bool empty)
+void CHeadlineHTMLContentProvider::AppendHead(bool empty)
 {
     std::string& out = m_content;
-    out.clear();
-    out.reserve(1024 + m_featuredSection.size() + m_nonFeaturedSection.size());
     Put(out, {"\t\t<!doctype html public \"-//W3C//DTD HTML 4.0 "
               "Transitional//EN\">\n\t\t<html>\n\t\t<head>\n\t\t\t<title></title>\n\t\t\t<style "
               "type=\"text/css\">\n\t\t\t<!--\n\t\t\tbody { margin: 5; background: white; "
@@ -259,7 +271,7 @@ void CHeadlineHTMLContentProvider::AssembleContent(bool empty)
         Put(out, {"\t\t\t-->\n\t\t\t</style>\n\t\t</head>\n\t\t<body>\n\t\t\t<table "
                   "height=\"100%\">\n\t\t\t<tr>\n\t\t\t\t<td style=\"vertical-align: middle; "
                   "text-align: center; color: gray; font-weight: bold\">\n",
-                  CStringTable::Get(kEmptyPageNoticeId),
+                  CStringTable::UserHtml(kEmptyPageNoticeId),
                   "\t\t\t\t</td>\n\t\t\t</tr>\n\t\t\t</table>\n"});
     }
     else
@@ -275,9 +287,15 @@ void CHeadlineHTMLContentProvider::AssembleContent(bool empty)
              "padding-left: 2px; padding-top: 2px; background-color: #CECFFF }\n\t\t\timg.headline "
              "{ vertical-align: top "
              "}\n\t\t\t-->\n\t\t\t</style>\n\t\t</head>\n\t\t<body>\n\t\t\t<table "
-             "cellpadding=\"0\" cellspacing=\"0\" style=\"width: 100%\">\n",
-             m_featuredSection, m_nonFeaturedSection, "\t\t\t</table>\n"});
+             "cellpadding=\"0\" cellspacing=\"0\" style=\"width: 100%\">\n"});
     }
+}
+
+void CHeadlineHTMLContentProvider::AppendTail(bool empty)
+{
+    std::string& out = m_content;
+    if (!empty)
+        Put(out, {"\t\t\t</table>\n"});
     Put(out, {"\t\t</body>\n\t\t</html>\n"});
 }
 

@@ -3,6 +3,8 @@
 #include "VeskExport.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vesk::common
 {
@@ -29,19 +31,30 @@ public:
 
 private:
     void AddHeadlines(const CHeadlines& headlines);
-    void ReserveSections(int featuredCount, int nonFeaturedCount);
-    void AddFeaturedHeadline(const std::string& text, const std::string& url, bool first, bool last,
-                             bool isNew);
-    void AddNonFeaturedHeadline(const std::string& text, const std::string& url, bool first,
-                                bool last, bool isNew);
-    void AppendIndentCell(std::string& section) const;
-    void AssembleContent(bool empty);
+    void Reserve(const CHeadlines& headlines);
+    // What a row shows of its headline (the views are into the list).
+    struct SRow
+    {
+        std::string_view text;
+        std::string_view url;
+        bool isNew;
+        bool featured;
+    };
 
+    void AddFeaturedHeadline(std::string_view text, std::string_view url, bool first, bool last,
+                             bool isNew);
+    void AddNonFeaturedHeadline(std::string_view text, std::string_view url, bool first, bool last,
+                                bool isNew);
+    void AppendIndentCell(std::string& section) const;
+    void AppendHead(bool empty);
+    void AppendTail(bool empty);
+
+    // The rows go straight into the page, featured ones first.
     std::string m_content;
-    std::string m_featuredSection;
-    std::string m_nonFeaturedSection;
     std::string m_imagesFolder;
     int m_featuredCount = 0;
+    // Only while the page is built.
+    std::vector<SRow> m_rows;
 };
 
 } // namespace vesk::common

@@ -4,6 +4,7 @@
 #include "diagnostics/CDamagedFile.h"
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/CTemporaryFile.h"
+#include "diagnostics/CTimeZoneSnapshot.h"
 #include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskLogger.h"
 #include "headlines/CHeadlinesDataMapper.h"
@@ -123,6 +124,8 @@ std::string CHeadlines::GetFilename() const
 void CHeadlines::Load()
 {
     const std::string fileName = GetFilename();
+    // The zone is read once for all the date-times of the file.
+    const CTimeZoneSnapshot zone;
     CHeadlines loaded;
     {
         const CHeadlinesFileLock lock(fileName);
@@ -136,6 +139,7 @@ void CHeadlines::Load()
 void CHeadlines::Save() const
 {
     const std::string fileName = GetFilename();
+    const CTimeZoneSnapshot zone;
     const CHeadlinesFileLock lock(fileName);
     // A temporary file of its own, locked while it lives, so that the sweep
     // of crash leftovers at start never takes it for one.
@@ -188,6 +192,7 @@ void CHeadlines::Append(std::unique_ptr<CHeadline> headline)
 void CHeadlines::Clear()
 {
     m_firstByID.clear();
+    m_sharedIDs.clear();
     m_headlines.clear();
 }
 
@@ -195,6 +200,7 @@ void CHeadlines::swap(CHeadlines& other) noexcept
 {
     m_headlines.swap(other.m_headlines);
     m_firstByID.swap(other.m_firstByID);
+    m_sharedIDs.swap(other.m_sharedIDs);
 }
 
 void CHeadlines::SortStable(BeforeFunction before)
@@ -209,15 +215,20 @@ void CHeadlines::SortStable(BeforeFunction before)
 void CHeadlines::Index(CHeadline* headline)
 {
     // The first headline with an ID stays the one found.
-    m_firstByID.try_emplace(headline->GetID(), headline);
+    if (!m_firstByID.try_emplace(headline->GetID(), headline).second)
+        m_sharedIDs.insert(headline->GetID());
 }
 
 void CHeadlines::Reindex()
 {
     // The IDs are the same after a reordering; only which headline comes
-    // first may change. Walking backwards leaves the first one in place.
+    // first may change, and only for an ID that several headlines share.
+    // Walking backwards leaves the first one in place.
+    if (m_sharedIDs.empty())
+        return;
     for (auto it = m_headlines.rbegin(); it != m_headlines.rend(); ++it)
-        m_firstByID[(*it)->GetID()] = it->get();
+        if (m_sharedIDs.count((*it)->GetID()) != 0)
+            m_firstByID[(*it)->GetID()] = it->get();
 }
 
 } // namespace vesk::common

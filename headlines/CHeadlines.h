@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vesk::common
@@ -84,6 +85,8 @@ private:
     HeadlineList m_headlines;
     // ID -> first headline of the list with that ID.
     std::unordered_map<std::string, CHeadline*> m_firstByID;
+    // The IDs that more than one headline of the list has.
+    std::unordered_set<std::string> m_sharedIDs;
 };
 
 } // namespace vesk::common

@@ -11,6 +11,7 @@
 #include <memory>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
 
 namespace vesk::common
 {
@@ -31,6 +32,27 @@ std::string ReadAll(const std::string& name, std::uint64_t size)
     text.resize(read);
     return text;
 }
+
+// One piece of markup at a time, so that a cancel or the deadline is seen.
+template <class Parser>
+void RunProgressively(Parser& parser, const xercesc::InputSource& source,
+                      CBoundedParse::Clock::time_point deadline)
+{
+    xercesc::XMLPScanToken token;
+    bool more = parser.parseFirst(source, token);
+    while (more)
+    {
+        const bool cancelled = CTransferCancellation::IsCancelled();
+        if (cancelled || CBoundedParse::Clock::now() > deadline)
+        {
+            parser.parseReset(token);
+            throw CVeskException(cancelled ? "The parse of the response was cancelled"
+                                           : "The parse of the response passed the exchange's "
+                                             "deadline");
+        }
+        more = parser.parseNext(token);
+    }
+}
 } // namespace
 
 void CBoundedParse::CheckFile(const std::string& name, const SResponseLimits& limits)
@@ -49,20 +71,13 @@ void CBoundedParse::CheckFile(const std::string& name, const SResponseLimits& li
 void CBoundedParse::Run(xercesc::XercesDOMParser& parser, const xercesc::InputSource& source,
                         Clock::time_point deadline)
 {
-    xercesc::XMLPScanToken token;
-    bool more = parser.parseFirst(source, token);
-    while (more)
-    {
-        const bool cancelled = CTransferCancellation::IsCancelled();
-        if (cancelled || Clock::now() > deadline)
-        {
-            parser.parseReset(token);
-            throw CVeskException(cancelled ? "The parse of the response was cancelled"
-                                           : "The parse of the response passed the exchange's "
-                                             "deadline");
-        }
-        more = parser.parseNext(token);
-    }
+    RunProgressively(parser, source, deadline);
+}
+
+void CBoundedParse::Run(xercesc::SAX2XMLReader& reader, const xercesc::InputSource& source,
+                        Clock::time_point deadline)
+{
+    RunProgressively(reader, source, deadline);
 }
 
 } // namespace vesk::common

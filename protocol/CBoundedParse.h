@@ -9,6 +9,7 @@
 
 XERCES_CPP_NAMESPACE_BEGIN
 class InputSource;
+class SAX2XMLReader;
 class XercesDOMParser;
 XERCES_CPP_NAMESPACE_END
 
@@ -27,6 +28,8 @@ public:
 
     static void CheckFile(const std::string& name, const SResponseLimits& limits);
     static void Run(xercesc::XercesDOMParser& parser, const xercesc::InputSource& source,
+                    Clock::time_point deadline);
+    static void Run(xercesc::SAX2XMLReader& reader, const xercesc::InputSource& source,
                     Clock::time_point deadline);
 
     CBoundedParse() = delete;

@@ -58,27 +58,17 @@ bool IsHeadline(const xercesc::DOMNode* node)
 }
 } // namespace
 
-// What one answer brought past the limits, told once when it is read.
-struct CHeadlinesReader::SDropped
+std::string CHeadlinesReader::SDropped::Kept(std::string value)
 {
-    std::size_t maxTextBytes = 0;
-    std::size_t headlines = 0; // headline elements past the cap
-    std::size_t texts = 0;     // values cut to maxTextBytes
-
-    // The value as kept: at most maxTextBytes, not ending inside a UTF-8
-    // sequence.
-    std::string Kept(std::string value)
-    {
-        if (value.size() <= maxTextBytes)
-            return value;
-        std::size_t cut = maxTextBytes;
-        while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
-            --cut;
-        value.resize(cut);
-        ++texts;
+    if (value.size() <= maxTextBytes)
         return value;
-    }
-};
+    std::size_t cut = maxTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+        --cut;
+    value.resize(cut);
+    ++texts;
+    return value;
+}
 
 void CHeadlinesReader::ParseHeadlines(const xercesc::DOMNode* headlinesElement,
                                       CHeadlines& headlines)

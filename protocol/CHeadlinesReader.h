@@ -35,14 +35,25 @@ public:
     static void SetHeadlineAttributeValue(CHeadline& headline, const std::string& name,
                                           const std::string& value);
 
-private:
-    struct SDropped;
+    // What one headlines element brought past the limits: counted while it
+    // is read (here or by a streamed reading), told once by LogDropped().
+    struct SDropped
+    {
+        std::size_t maxTextBytes = 0;
+        std::size_t headlines = 0; // headline elements past the cap
+        std::size_t texts = 0;     // values cut to maxTextBytes
 
+        // The value as kept: at most maxTextBytes, not ending inside a UTF-8
+        // sequence.
+        std::string Kept(std::string value);
+    };
+    static void LogDropped(const SDropped& dropped, std::size_t maxHeadlines);
+
+private:
     // The value of the "id" attribute; empty when there is none.
     static std::string FindID(const xercesc::DOMNode* headlineElement);
     static void ReadFields(const xercesc::DOMNode* headlineElement, CHeadline& headline,
                            SDropped& dropped);
-    static void LogDropped(const SDropped& dropped, std::size_t maxHeadlines);
 };
 
 } // namespace vesk::common

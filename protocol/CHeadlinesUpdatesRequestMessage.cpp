@@ -5,10 +5,12 @@
 #include "diagnostics/CVeskLogger.h"
 #include "protocol/CHeadlinesReader.h"
 #include "protocol/CInternetRequest.h"
+#include "protocol/CResponseLimits.h"
 #include "protocol/CTranscodedString.h"
 
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xercesc/dom/DOM.hpp>
@@ -27,47 +29,77 @@ CHeadlinesUpdatesRequestMessage::CHeadlinesUpdatesRequestMessage()
         m_pAddress->SetHeaders("Content-Type: application/x-www-form-urlencoded");
 }
 
+void CHeadlinesUpdatesRequestMessage::ParseInto(const std::string& name,
+                                                std::chrono::steady_clock::time_point deadline)
+{
+    m_response.reset();
+    auto response = std::make_unique<CHeadlinesResponseReader>();
+    response->Parse(name, deadline);
+    m_response = std::move(response);
+}
+
 int CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage()
 {
+    if (!m_response)
+        return RETURN_MISSING_DOM;
+    if (!m_response->HasRoot())
+        return 0;
     int result = 0;
-    const xercesc::DOMElement* root =
-        FindRoot("getMessagesResponse",
-                 "vesk::common::CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage", result);
-    if (root == nullptr)
+    if (!IsExpectedRoot(m_response->GetRootName().c_str(), "getMessagesResponse",
+                        "vesk::common::CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage",
+                        result))
         return result;
 
-    for (const xercesc::DOMNode* child = root->getFirstChild(); child != nullptr && result == 0;
-         child = child->getNextSibling())
+    for (CHeadlinesResponseReader::SItem& item : m_response->Items())
     {
-        const std::string name = GetNodeName(child);
-        int digit = 0;
-        if (name == "status")
+        if (result != 0)
+            break;
+        if (item.isStatus)
         {
-            if (ReadStatusDigit(child, digit) && digit != 0)
+            // Only the first character of a text counts, as one digit.
+            const unsigned char first = static_cast<unsigned char>(item.status.first);
+            const int digit = item.status.isText && std::isdigit(first) ? first - '0' : 0;
+            if (digit != 0)
                 result = kStatusBase + digit;
         }
-        else if (name == "headlines")
+        else
         {
-            ParseHeadlines(child);
+            ParseHeadlines(item.headlines);
         }
     }
     return result;
 }
 
-bool CHeadlinesUpdatesRequestMessage::ReadStatusDigit(const xercesc::DOMNode* element, int& digit)
+void CHeadlinesUpdatesRequestMessage::ParseHeadlines(
+    std::vector<CHeadlinesResponseReader::SHeadline>& read)
 {
-    const xercesc::DOMNode* text = element->getFirstChild();
-    if (text == nullptr || text->getNodeType() != xercesc::DOMNode::TEXT_NODE)
-        return false;
-    const CTranscodedString value(text->getNodeValue());
-    const unsigned char first = static_cast<unsigned char>(value.c_str()[0]);
-    digit = std::isdigit(first) ? first - '0' : 0;
-    return true;
-}
-
-void CHeadlinesUpdatesRequestMessage::ParseHeadlines(const xercesc::DOMNode* headlinesElement)
-{
-    CHeadlinesReader::ParseHeadlines(headlinesElement, m_headlines);
+    // The rules of CHeadlinesReader::ParseHeadlines: the cap on headlines,
+    // values cut to the longest kept, IDs taken once.
+    const SResponseLimits limits = CResponseLimits::Get();
+    CHeadlinesReader::SDropped dropped;
+    dropped.maxTextBytes = limits.maxTextBytes;
+    for (CHeadlinesResponseReader::SHeadline& record : read)
+    {
+        // Once read, a record's pieces are let go, so that the answer is not
+        // held twice. Reading again finds every ID taken anyway.
+        std::vector<std::pair<std::size_t, std::string>> pieces;
+        pieces.swap(record.pieces);
+        if (m_headlines.size() >= limits.maxHeadlines)
+        {
+            ++dropped.headlines;
+            continue;
+        }
+        const std::string id = dropped.Kept(record.id);
+        if (id.empty() || m_headlines.Contains(id))
+            continue;
+        auto headline = std::make_unique<CHeadline>();
+        headline->SetID(id);
+        for (auto& [field, value] : pieces)
+            CHeadlinesReader::SetHeadlineAttributeValue(*headline, m_response->GetName(field),
+                                                        dropped.Kept(std::move(value)));
+        m_headlines.Append(std::move(headline));
+    }
+    CHeadlinesReader::LogDropped(dropped, limits.maxHeadlines);
     m_headlines.Save();
 }
 

@@ -2,7 +2,10 @@
 
 #include "VeskExport.h"
 #include "headlines/CHeadlines.h"
+#include "protocol/CHeadlinesResponseReader.h"
 #include "protocol/CRequestMessageBase.h"
+
+#include <memory>
 
 namespace vesk::common
 {
@@ -21,16 +24,23 @@ public:
 
     const CHeadlines& GetHeadlines() const { return m_headlines; }
 
+protected:
+    // The answer can be large: it is read as a stream into what the reading
+    // needs, without a document tree.
+    void ParseInto(const std::string& name,
+                   std::chrono::steady_clock::time_point deadline) override;
+
 private:
     friend class CHeadlinesUpdatesRequestMessageTestPeer;
 
-    static bool ReadStatusDigit(const xercesc::DOMNode* element, int& digit);
-    void ParseHeadlines(const xercesc::DOMNode* headlinesElement);
+    void ParseHeadlines(std::vector<CHeadlinesResponseReader::SHeadline>& read);
     // Whether the program folder can be written: a folder "Temp" is made and
     // removed, then a file "Temp.txt" made and removed.
     bool CanModifyProgramFiles() const;
 
     CHeadlines m_headlines;
+    // What the last parse read; null before a parse and after a failed one.
+    std::unique_ptr<CHeadlinesResponseReader> m_response;
 };
 
 } // namespace vesk::common

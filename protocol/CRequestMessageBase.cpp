@@ -185,15 +185,22 @@ CRequestMessageBase::FindRoot(const char* rootName, const char* functionName, in
         return nullptr;
     }
     const CTranscodedString tagName(root->getTagName());
-    if (std::strcmp(tagName.c_str(), rootName) != 0)
+    return IsExpectedRoot(tagName.c_str(), rootName, functionName, result) ? root : nullptr;
+}
+
+bool CRequestMessageBase::IsExpectedRoot(const char* tagName, const char* rootName,
+                                         const char* functionName, int& result)
+{
+    if (std::strcmp(tagName, rootName) != 0)
     {
+        result = RETURN_MISSING_DOM;
         CVeskLogger(functionName, SeverityError)
             .LogEvent("Errors occurred in missing DOM, no valid output available, return error "
                       "code RETURN_MISSING_DOM");
-        return nullptr;
+        return false;
     }
     result = 0;
-    return root;
+    return true;
 }
 
 std::string CRequestMessageBase::GetNodeName(const xercesc::DOMNode* node)

@@ -64,6 +64,12 @@ protected:
     // a root of another name.
     const xercesc::DOMElement* FindRoot(const char* rootName, const char* functionName,
                                         int& result) const;
+    // The check of the root's name alone (logged as for FindRoot).
+    static bool IsExpectedRoot(const char* tagName, const char* rootName, const char* functionName,
+                               int& result);
+    // Parses the checked response file, giving up as CBoundedParse::Run
+    // does; by default into the document.
+    virtual void ParseInto(const std::string& name, std::chrono::steady_clock::time_point deadline);
 
     // The node's name in the local code page ("#text" for text nodes).
     static std::string GetNodeName(const xercesc::DOMNode* node);
@@ -95,7 +101,6 @@ private:
     std::string RetrieveResponseFile(bool post, bool secure);
     int ParseWithin(const std::string& name, const SResponseLimits& limits,
                     std::chrono::steady_clock::time_point deadline);
-    void ParseInto(const std::string& name, std::chrono::steady_clock::time_point deadline);
 
     CMessageServiceAgent m_agent;
     std::unique_ptr<xercesc::DOMDocument, CDocumentRelease> m_pDocument;

@@ -216,22 +216,23 @@ bitmap "$src/bitmap-494-program.svg.in" bitmaps/bitmap-494-program "$(dlu_x 15)"
 bitmap "$src/bitmap-495-logo.svg.in" bitmaps/bitmap-495-logo "$(dlu_x 73)" "$(dlu_y 30)"
 bitmap "$src/bitmap-520-background.svg.in" bitmaps/bitmap-520-background "$(dlu_x 335)" "$(dlu_y 236)"
 
-# The image buttons, from the table in buttons.txt.
+# The image buttons, from the table in buttons.txt, without their labels
+# (the program draws them in the user's language).
 button_h="$(dlu_y 14)"
 while read -r control normal pressed focused wdlu glyph slug label <&3; do
     [[ -z "$control" || "$control" == \#* ]] && continue
     w="$(dlu_x "$wdlu")"
     if [ "$glyph" = "-" ]; then
-        where=(label-x="$(awk -v w="$w" 'BEGIN { print w / 2 }')" anchor=middle glyph=-)
+        where=(glyph=-)
     else
-        where=(label-x=29 anchor=start glyph="glyphs/$glyph.svg")
+        where=(glyph="glyphs/$glyph.svg")
     fi
     for state in normal:"$normal" pressed:"$pressed" focused:"$focused"; do
         name="${state%%:*}" id="${state#*:}"
         bitmap "$src/button-$name.svg.in" "buttons/button-$id-$slug-$name" "$w" "$button_h" \
             w="$w" w-1=$((w - 1)) w-2=$((w - 2)) w-3=$((w - 3)) w-6=$((w - 6)) \
             w-3.5="$(awk -v w="$w" 'BEGIN { print w - 3.5 }')" \
-            label="$label" "${where[@]}"
+            "${where[@]}"
     done
 done 3<"$src/buttons.txt"
 
@@ -453,6 +454,15 @@ while read -r control normal pressed focused wdlu glyph slug label <&3; do
     esac
     # shellcheck disable=SC2086
     at "buttons/button-$normal-$slug-normal.png" $p
+    # The label as the program draws it over the picture.
+    read -r bx by <<<"$p"
+    if [ "$glyph" = "-" ]; then
+        lx=$(($(dlu_x "$wdlu") / 2)) anchor=middle
+    else
+        lx=29 anchor=start
+    fi
+    text $((win_x + $(dlu_x "$bx") + lx)) $((win_y + $(dlu_y "$by") + 17)) "$label" "#FFFFFF" 11 \
+        "font-weight=\"bold\" font-stretch=\"condensed\" text-anchor=\"$anchor\""
 done 3<"$src/buttons.txt"
 at bitmaps/bitmap-495-logo.png 226 183
 read -r ww wh < <(size_of "$sheet/bitmaps/bitmap-520-background.png")

@@ -159,6 +159,7 @@ cp -a "$bin/Vesk" "$bin"/libVeskLib.so* "$bin/libVeskBrowser.so" "$bin/VeskBrows
     "$program/"
 ln -s "$bin/Images" "$program/Images"
 ln -s "$bin/hlp" "$program/hlp"
+ln -s "$bin/lang" "$program/lang"
 cp "$work/ca.pem" "$program/ca.pem"
 cat >"$program/Vesk.ini" <<EOF
 ; Written by scripts/run.sh for one demo run.

@@ -9,6 +9,7 @@
 #include "config/CAesCipher.h"
 #include "config/CConfiguration.h"
 #include "config/KeyText.h"
+#include "diagnostics/CTimeZoneSnapshot.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadline.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
@@ -116,12 +117,16 @@ void BM_Page(benchmark::State& state)
     SaveHeadlinesFile(static_cast<int>(state.range(0)));
     CDisplayableHeadlines displayable;
     displayable.Refresh();
+    std::size_t pageBytes = 0;
     for (auto _ : state)
     {
         const CHeadlineHTMLContentProvider page(displayable);
         benchmark::DoNotOptimize(page.GetContent().data());
+        pageBytes = page.GetContent().size();
     }
     state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pageBytes));
+    state.counters["page_MB"] = static_cast<double>(pageBytes) / 1e6;
 }
 
 // The enciphered fields of the headlines file, in order.
@@ -174,7 +179,8 @@ void BM_RefreshPart_Decipher(benchmark::State& state)
 }
 
 // Part of a refresh: turning the deciphered texts into headlines (the
-// setters, with the four date-time parses, and the state).
+// setters, with the four date-time parses against one reading of the time
+// zone, as a load makes them, and the state).
 void BM_RefreshPart_ParseTexts(benchmark::State& state)
 {
     const CHeadlines list = MakeList(static_cast<int>(state.range(0)));
@@ -191,6 +197,7 @@ void BM_RefreshPart_ParseTexts(benchmark::State& state)
     }
     for (auto _ : state)
     {
+        const vesk::common::CTimeZoneSnapshot zone;
         for (const auto& r : records)
         {
             CHeadline h;

@@ -1,6 +1,7 @@
 #include "protocol/win/CCurlTransfer.h"
 
 #include "protocol/CTransferCancellation.h"
+#include "protocol/win/CTrustStore.h"
 
 #include <cctype>
 #include <cerrno>
@@ -252,6 +253,41 @@ std::size_t CCurlTransfer::ReadBody(const char* data, std::size_t size)
 int CCurlTransfer::OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return vesk::common::CTransferCancellation::IsCancelled() ? 1 : 0;
+}
+
+void CCurlTransfer::StoreDeleter::operator()(X509_STORE* store) const
+{
+    ::X509_STORE_free(store);
+}
+
+CURLcode CCurlTransfer::UseSharedTrust(const std::string& extraPath)
+{
+    m_sharedTrust.reset(CTrustStore::Acquire(extraPath));
+    if (!m_sharedTrust)
+        return extraPath.empty() ? CURLE_OK : TrustExtraCertificates(extraPath);
+    // libcurl reads no bundle of its own; the shared store takes the place
+    // of the empty one.
+    CURLcode rc = SetOption(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+    if (rc == CURLE_OK)
+        rc = SetOption(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    if (rc == CURLE_OK)
+        rc = SetOption(CURLOPT_SSL_CTX_FUNCTION, &CCurlTransfer::OnSharedSslContext);
+    if (rc == CURLE_OK)
+        rc = SetOption(CURLOPT_SSL_CTX_DATA, static_cast<void*>(this));
+    return rc;
+}
+
+CURLcode CCurlTransfer::OnSharedSslContext(CURL*, void* context, void* self)
+{
+    SSL_CTX* ssl = static_cast<SSL_CTX*>(context);
+    // The verification flags libcurl put on the context's own store stay in
+    // force through the context's parameters.
+    if (const X509_STORE* own = ::SSL_CTX_get_cert_store(ssl))
+        ::X509_VERIFY_PARAM_set_flags(
+            ::SSL_CTX_get0_param(ssl),
+            ::X509_VERIFY_PARAM_get_flags(::X509_STORE_get0_param(const_cast<X509_STORE*>(own))));
+    ::SSL_CTX_set1_cert_store(ssl, static_cast<CCurlTransfer*>(self)->m_sharedTrust.get());
+    return CURLE_OK;
 }
 
 CURLcode CCurlTransfer::OnSslContext(CURL*, void* context, void* self)

@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 #include <exception>
 #include <memory>
+#include <openssl/types.h>
 #include <string>
 
 namespace vesk::win
@@ -45,6 +46,11 @@ public:
     CURLcode ApplyHeaders();
     // Trusts the CA certificates of a PEM file on top of the system's.
     CURLcode TrustExtraCertificates(const std::string& path);
+    // Trusts the system's certificates and those of the PEM file (none when
+    // empty) through the store the transfers share, which saves reading the
+    // system's bundle for every transfer; as above when that store cannot be
+    // had.
+    CURLcode UseSharedTrust(const std::string& extraPath);
 
     // Runs the request to its end. An exception thrown by the sink stops the
     // transfer and is thrown on from here.
@@ -80,11 +86,16 @@ private:
     {
         void operator()(curl_slist* list) const { ::curl_slist_free_all(list); }
     };
+    struct StoreDeleter
+    {
+        void operator()(X509_STORE* store) const;
+    };
 
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static CURLcode OnSslContext(CURL* handle, void* context, void* self);
+    static CURLcode OnSharedSslContext(CURL* handle, void* context, void* self);
 
     std::size_t ReadHeader(const std::string& line);
     std::size_t ReadBody(const char* data, std::size_t size);
@@ -98,6 +109,7 @@ private:
     IBodySink* m_sink = nullptr;
     std::exception_ptr m_sinkFailure;
     std::string m_extraCertificates;
+    std::unique_ptr<X509_STORE, StoreDeleter> m_sharedTrust;
     std::string m_certificateFailure;
     long m_statusLineCode = 0;
     std::string m_statusLineText;

@@ -194,9 +194,9 @@ void CVeskHttpFile::PrepareRequest(const std::string& server, const std::string&
     set(CURLOPT_LOW_SPEED_TIME, g_stallTimeoutSeconds.load());
     if (m_timeoutMs > 0)
         set(CURLOPT_TIMEOUT_MS, m_timeoutMs);
-    set(CURLOPT_BUFFERSIZE, 1024L);
-    if (rc == CURLE_OK && !m_caBundle.empty())
-        rc = m_transfer->TrustExtraCertificates(m_caBundle);
+    set(CURLOPT_BUFFERSIZE, 64L * 1024);
+    if (rc == CURLE_OK)
+        rc = m_transfer->UseSharedTrust(m_caBundle);
     if (rc != CURLE_OK)
         Fail("m_pServer->OpenRequest() failed", rc);
 }

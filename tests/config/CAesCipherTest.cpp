@@ -254,6 +254,53 @@ TEST(CAesCipherTest, ChainModesMatchOpenSsl)
     }
 }
 
+// The processor's instructions against the own tables and OpenSSL, over
+// lengths that fill the parallel lanes, leave a remainder or both, in place
+// and not.
+TEST(CAesCipherTest, HardwareMatchesPortableAndOpenSslAtEveryLength)
+{
+    RandomBytes random;
+    for (std::size_t keyLength : {16, 24, 32})
+    {
+        for (int mode : {CAesCipher::ECB, CAesCipher::CBC, CAesCipher::CFB})
+        {
+            for (std::size_t blocks : {1, 7, 8, 9, 16, 37})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << keyLength << " " << ModeName(mode) << " " << blocks << " blocks");
+                const Bytes key = random.Next(keyLength);
+                const Bytes chain = random.Next(16);
+                const Bytes plain = random.Next(16 * blocks);
+                CAesCipher::AllowHardware(false);
+                const CAesCipher portable = Keyed(key, chain, 16);
+                const Bytes reference = Encrypted(key, chain, 16, plain, mode);
+                CAesCipher::AllowHardware(true);
+                EXPECT_FALSE(portable.UsesHardware());
+                ASSERT_EQ(OpenSsl(true, mode, key, chain, plain), reference);
+
+                Bytes buffer = plain;
+                Keyed(key, chain, 16)
+                    .Encrypt(AsChars(buffer), AsChars(buffer), buffer.size(), mode);
+                ASSERT_EQ(reference, buffer);
+                ASSERT_EQ(plain, Decrypted(key, chain, 16, reference, mode));
+            }
+        }
+    }
+}
+
+TEST(CAesCipherTest, SixteenByteBlocksUseTheInstructionsWhereThereAreSome)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (!__builtin_cpu_supports("aes"))
+        GTEST_SKIP() << "this processor has no AES instructions";
+    EXPECT_TRUE(Keyed(Counting(16), {}, 16).UsesHardware());
+    EXPECT_TRUE(Keyed(Counting(32), {}, 16).UsesHardware());
+    EXPECT_FALSE(Keyed(Counting(16), {}, 24).UsesHardware());
+#else
+    GTEST_SKIP() << "no AES instructions known for this processor";
+#endif
+}
+
 TEST(CAesCipherTest, WideBlocksMatchMcrypt)
 {
     RandomBytes random;

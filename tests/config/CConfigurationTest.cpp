@@ -1,7 +1,6 @@
 #include "config/CConfiguration.h"
 
 #include "config/CIniFile.h"
-#include "config/CStringTable.h"
 #include "diagnostics/CFileSystem.h"
 #include "support/CTestEnvironment.h"
 
@@ -409,5 +408,73 @@ TEST(Configuration, EveryFailedStepOfASaveIsLoggedAndReported)
     for (const auto& entry : std::filesystem::directory_iterator(CTestEnvironment::DataPath()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
     EXPECT_EQ(Stored("Settings", "Main Window Top"), "2"); // the renamed one before the sync
+}
+std::atomic<int> g_folderOperations{0};
+std::atomic<int> g_folderFault{0};
+
+// Counts the folders made (or asked for) and fails them with g_folderFault.
+int CountFolders(vesk::common::CFileSystem::Operation operation, const char*)
+{
+    if (operation != vesk::common::CFileSystem::Operation::MakeDirectory)
+        return 0;
+    ++g_folderOperations;
+    return g_folderFault.load();
+}
+
+struct SFolderHook
+{
+    SFolderHook() { vesk::common::CFileSystem::SetFaultHook(&CountFolders); }
+    ~SFolderHook()
+    {
+        vesk::common::CFileSystem::SetFaultHook(nullptr);
+        g_folderOperations = 0;
+        g_folderFault = 0;
+    }
+};
+
+TEST(Configuration, WritesFindTheFoldersOnceAndMakeAVanishedDataFolderAgain)
+{
+    CConfiguration& c = CConfiguration::Instance();
+    {
+        SFolderHook hook;
+        EXPECT_TRUE(c.SetMainWindowTop(11));
+        EXPECT_TRUE(c.SetProxySettings(true, "p", "1", "u", "pw"));
+        EXPECT_TRUE(c.SetRegisterURLResource("r"));
+        EXPECT_TRUE(c.SetNewInstallationIDChecksum("0123456789ABCDEF", "ck"));
+        EXPECT_EQ(g_folderOperations.load(), 0);
+    }
+
+    // The data folder is removed while the program runs (as by an
+    // uninstall): the next write makes it again, owner-only.
+    std::filesystem::remove_all(CTestEnvironment::DataHome() + "/Larkmoor Zerazori");
+    EXPECT_TRUE(c.SetMainWindowLeft(12));
+    EXPECT_EQ(Mode(CTestEnvironment::DataHome() + "/Larkmoor Zerazori"), 0700u);
+    EXPECT_EQ(Mode(CTestEnvironment::DataPath()), 0700u);
+    EXPECT_EQ(Stored("Settings", "Main Window Left"), "12");
+
+    // When it cannot be made, the write fails and the value holds in memory.
+    std::filesystem::remove_all(CTestEnvironment::DataPath());
+    {
+        SFolderHook hook;
+        g_folderFault = EACCES;
+        EXPECT_FALSE(c.SetMainWindowLeft(13));
+        EXPECT_FALSE(c.SetProxyPassword("other"));
+    }
+    EXPECT_EQ(c.GetMainWindowLeft(), 13);
+    EXPECT_EQ(c.GetProxyPassword(), "other");
+    EXPECT_FALSE(std::filesystem::exists(DataFile()));
+}
+
+TEST(Configuration, WhileUnregisteredAWriteTakesUpARegistrationStoredMeanwhile)
+{
+    const auto early = CConfiguration::CreateDetached();
+    EXPECT_EQ(early->GetInstallationID(), "");
+    CConfiguration::CreateDetached()->SetNewInstallationIDChecksum("0123456789ABCDEF", "ck-7");
+
+    EXPECT_TRUE(early->SetProxyPassword("secret"));
+    EXPECT_EQ(early->GetInstallationID(), "0123456789ABCDEF");
+    EXPECT_EQ(early->GetChecksum(), "ck-7");
+    // The password went under the installation key read back.
+    EXPECT_EQ(CConfiguration::CreateDetached()->GetProxyPassword(), "secret");
 }
 } // namespace

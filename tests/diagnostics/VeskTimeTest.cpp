@@ -1,40 +1,22 @@
+#include "diagnostics/CTimeZoneSnapshot.h"
 #include "diagnostics/CVeskTime.h"
+#include "support/CScopedZone.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
+using vesk::common::CTimeZoneSnapshot;
 using vesk::common::CVeskTime;
+using ScopedZone = vesk::test::CScopedZone;
 
 namespace
 {
-// Runs the test in one time zone and restores the previous one.
-class ScopedZone
-{
-public:
-    explicit ScopedZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedZone()
-    {
-        if (m_old)
-            ::setenv("TZ", m_old->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
-
 // North American rules: UTC-5, daylight time UTC-4 from March to November.
 constexpr const char* EasternZone = "EST5EDT,M3.2.0,M11.1.0";
 
@@ -194,4 +176,72 @@ TEST_F(VeskTimeTest, NowComesFromTheClockSeam)
     EXPECT_EQ(CVeskTime::Now(), CVeskTime(1151003718, 250));
     CVeskTime::SetClock(nullptr);
     EXPECT_GE(CVeskTime::Now().Seconds, before);
+}
+
+// Every 20 minutes of 2026 (each change of offset of these zones included)
+// and random times up to 2100, in zones with daylight time, half-hour and
+// 45-minute offsets, a half-hour daylight shift and leap seconds: the
+// snapshot gives what the C library gives.
+TEST_F(VeskTimeTest, SnapshotConvertsAsTheCLibraryDoes)
+{
+    std::vector<std::int64_t> samples;
+    for (std::int64_t t = 1767225600; t < 1798761600; t += 1200)
+        samples.push_back(t);
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 2000; ++i)
+        samples.push_back(static_cast<std::int64_t>(random() % 4102444800));
+
+    for (const char* zone : {"UTC", EasternZone, "America/Denver", "Asia/Kathmandu",
+                             "Australia/Lord_Howe", "right/Europe/London"})
+    {
+        SCOPED_TRACE(zone);
+        const ScopedZone scoped(zone);
+        std::vector<std::string> texts;
+        for (const std::int64_t t : samples)
+            texts.push_back(CVeskTime(t).AsText());
+
+        const CTimeZoneSnapshot snapshot;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+        {
+            ASSERT_EQ(texts[i], CVeskTime(samples[i]).AsText()) << samples[i];
+            // The C library's answer first, so that for an hour that occurs
+            // twice it starts from the same guess as a fallback inside.
+            std::tm local{};
+            const std::time_t t = static_cast<std::time_t>(samples[i]);
+            ASSERT_NE(nullptr, ::localtime_r(&t, &local));
+            local.tm_isdst = -1;
+            const std::time_t expected = std::mktime(&local);
+            CVeskTime parsed;
+            ASSERT_TRUE(parsed.Parse(texts[i])) << texts[i];
+            ASSERT_EQ(static_cast<std::int64_t>(expected), parsed.Seconds) << texts[i];
+        }
+    }
+}
+
+// A laptop flown from Boston to Denver: the next snapshot reads the new zone,
+// and nothing is left of the old one once the snapshots are gone.
+TEST_F(VeskTimeTest, NextSnapshotFollowsAChangedZone)
+{
+    const ScopedZone boston("America/New_York");
+    const std::string noon = "1/15/2026 12:00:00 PM";
+    CVeskTime t;
+    {
+        const CTimeZoneSnapshot snapshot;
+        ASSERT_TRUE(t.Parse(noon));
+        EXPECT_EQ(t.Seconds, 1768496400); // 17:00 UTC
+        EXPECT_EQ(CVeskTime(1768496400).AsText(), noon + '\0');
+    }
+    ScopedZone::Set("America/Denver");
+    {
+        const CTimeZoneSnapshot snapshot;
+        ASSERT_TRUE(t.Parse(noon));
+        EXPECT_EQ(t.Seconds, 1768503600); // 19:00 UTC
+        EXPECT_EQ(CVeskTime(1768503600).AsText(), noon + '\0');
+        {
+            const CTimeZoneSnapshot inner;
+            EXPECT_EQ(CTimeZoneSnapshot::Current(), &inner);
+        }
+        EXPECT_EQ(CTimeZoneSnapshot::Current(), &snapshot);
+    }
+    EXPECT_EQ(CTimeZoneSnapshot::Current(), nullptr);
 }

@@ -1,7 +1,11 @@
 #include "engine/CRegisterHTMLMessageProvider.h"
 
+#include "config/CStringTable.h"
+#include "support/CTestEnvironment.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace vesk::common
@@ -141,5 +145,29 @@ TEST(RegisterHTMLMessageProvider, IdZeroIsEmptyAndAMissingTextLeavesTheTemplates
     EXPECT_EQ(Peer::Plain(99999), PlainPage(""));
     EXPECT_EQ(Peer::FormRetry(99999), RetryPage("", true));
     EXPECT_EQ(Peer::ConfirmRetry(99999), RetryPage("", false));
+}
+} // namespace
+
+namespace
+{
+TEST(RegisterHTMLMessageProvider, ALanguageFileTranslatesTheSentenceAndTheRetryButton)
+{
+    using vesk::common::CStringTable;
+    using vesk::test::CTestEnvironment;
+    const std::string folder = CTestEnvironment::ProgramDir();
+    std::filesystem::create_directories(folder + "/lang");
+    CTestEnvironment::WriteFile(folder + "/lang/xx.txt", "208 = Fehler. \xC2\xBB"
+                                                         "Erneut\xC2\xAB klicken.\n"
+                                                         "210 = Erneut\n211 = erneut\n");
+    ASSERT_EQ(CStringTable::LoadLanguage(folder, "xx"), 3u);
+    const std::string page =
+        CRegisterHTMLMessageProvider::GetRegisterMessage(CEngine::RequestRegisterFormCommError);
+    CStringTable::LoadLanguage(folder, "en");
+    std::string expected = RetryPage("Fehler. &#187;Erneut&#171; klicken.", true);
+    expected.replace(expected.find("value=\"Retry\""), 13, "value=\"Erneut\"");
+    expected.replace(expected.find("title=\"retry\""), 13, "title=\"erneut\"");
+    EXPECT_EQ(page, expected);
+    EXPECT_EQ(CRegisterHTMLMessageProvider::GetRegisterMessage(CEngine::ConfirmInstallCommError),
+              RetryPage(kCommError, false));
 }
 } // namespace

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -110,6 +112,36 @@ TEST_F(EngineRefreshTest, AgeingHeadlinesChangeThePageAndTheLastOneGoingClearsNe
 
     // Nothing left to change.
     EXPECT_EQ(Refresh(1), (Names{"Normal"}));
+}
+
+// The headlines file keeps local times. A laptop flown from Boston to Denver
+// (TZ changes, nobody tells the library) reads the same texts two hours
+// later at the next refresh: a headline that has just started is not due
+// there yet, and shows again once the zone is Boston's again.
+TEST_F(EngineRefreshTest, TheNextRefreshFollowsAChangedTimeZone)
+{
+    const char* const old = std::getenv("TZ");
+    const std::string previous = old != nullptr ? old : "";
+    ::setenv("TZ", "America/New_York", 1);
+    ::tzset();
+    Push("W1", "Fly west", 3600, 7200);
+    Start();
+    ASSERT_EQ(CEngineTestPeer::DisplayableCount(), 1u);
+
+    ::setenv("TZ", "America/Denver", 1);
+    EXPECT_EQ(Refresh(2), (Names{"Normal", "HeadlineChange(old)"}));
+    EXPECT_EQ(CEngineTestPeer::DisplayableCount(), 0u);
+    EXPECT_THAT(Engine().GetHTML(), Not(HasSubstr("Fly west")));
+
+    ::setenv("TZ", "America/New_York", 1);
+    EXPECT_EQ(Refresh(2), (Names{"NewMessage", "HeadlineChange(new)"}));
+    EXPECT_THAT(Engine().GetHTML(), HasSubstr("Fly west"));
+
+    if (old != nullptr)
+        ::setenv("TZ", previous.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 int FailHeadlinesRead(CFileSystem::Operation operation, const char* path)

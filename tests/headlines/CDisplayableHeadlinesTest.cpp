@@ -4,6 +4,7 @@
 #include "diagnostics/CFileSystem.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadlines.h"
+#include "support/CScopedZone.h"
 #include "support/CTestEnvironment.h"
 
 #include <cerrno>
@@ -357,3 +358,23 @@ TEST_F(DisplayableHeadlinesTest, MatchesTheInsertionSortOnRandomLists)
 }
 
 } // namespace
+
+// The file keeps local times. Saved in Boston an hour after activation, the
+// headline shows there; once the laptop is in Denver (two hours behind, the
+// library not told) the next refresh reads the same text as an hour ahead.
+TEST_F(DisplayableHeadlinesTest, RefreshFollowsAChangedTimeZone)
+{
+    const vesk::test::CScopedZone boston("America/New_York");
+    WriteHeadlinesFile({Spec("A", 3600)});
+    m_headlines.Refresh();
+    EXPECT_EQ(m_headlines.size(), 1u);
+
+    vesk::test::CScopedZone::Set("America/Denver");
+    m_headlines.Refresh();
+    EXPECT_TRUE(m_headlines.empty());
+    ExpectFlags(false, true);
+
+    vesk::test::CScopedZone::Set("America/New_York");
+    m_headlines.Refresh();
+    EXPECT_EQ(m_headlines.size(), 1u);
+}

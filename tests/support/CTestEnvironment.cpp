@@ -46,6 +46,10 @@ void CTestEnvironment::SetUp()
     SetEnv("XDG_CACHE_HOME", Root() + "/cache");
     SetEnv("XDG_RUNTIME_DIR", Root() + "/runtime");
     SetEnv("VESK_PROGRAM_DIR", ProgramDir());
+    // English unless a test chooses a language itself.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        ::unsetenv(name);
+    SetEnv("LANG", "C.UTF-8");
     WriteProgramIni(DefaultProgramIni());
 }
 

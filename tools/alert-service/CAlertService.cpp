@@ -51,6 +51,9 @@ void ConfigureServer(httplib::SSLServer& server)
             int yes = 1;
             ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         });
+    // Small answers go out at once: with Nagle's algorithm the answer waits
+    // behind the session tickets until the client's delayed ACK (40 ms).
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_timeout(2);
     server.set_read_timeout(10);
     server.set_payload_max_length(256 * 1024);

@@ -109,3 +109,15 @@ class FakeNotifications:
 
 def settle(seconds=0.3):
     time.sleep(seconds)
+
+
+def atspi_tree(desktop, *extra):
+    """What the accessibility bus shows of the program (atspi_tree.py, run
+    under the system's Python): a list of nodes, or None when it failed;
+    with "press", NAME it presses that button or link first."""
+    result = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_tree.py"), "Vesk", "60"] + list(extra),
+                            env=desktop.env, capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        raise AssertionError(result.stderr)
+    return json.loads(result.stdout) if result.stdout.strip() else []
+

@@ -72,19 +72,13 @@ class Desktop:
                          "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
                          "XDG_DATA_HOME": os.path.join(self.root, "data"),
                          "XDG_CACHE_HOME": os.path.join(self.root, "cache")})
+        # English unless a test chooses a language (its program's --lang).
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            self.env.pop(name, None)
+        self.env["LANG"] = "C.UTF-8"
         for d in ("home", "runtime", "config", "data", "cache"):
             os.makedirs(os.path.join(self.root, d), mode=0o700)
-        # Xvfb picks a free display number itself and writes it once it
-        # accepts clients, so tests running side by side never share one.
-        read_end, write_end = os.pipe()
-        self.xvfb = self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten",
-                                 "tcp"], pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
+        self.display = self._start_xvfb(size)
         self.env["DISPLAY"] = self.display
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
                              env=self.env, capture_output=True, text=True, check=True).stdout.split()
@@ -94,6 +88,35 @@ class Desktop:
             self.start_notifications()
         if tray:
             self.start_tray()
+
+    def _start_xvfb(self, size):
+        """Xvfb picks a free display number itself and writes it once it
+        accepts clients, so tests running side by side never share one. An
+        Xvfb that is ending elsewhere may still take the socket of the number
+        just picked away: then no client can connect, and another server is
+        started."""
+        for _ in range(3):
+            read_end, write_end = os.pipe()
+            xvfb = self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
+                               pass_fds=(write_end,))
+            os.close(write_end)
+            with os.fdopen(read_end) as f:
+                number = f.readline().strip()
+            if not number:
+                raise RuntimeError("Xvfb did not start")
+            display = ":" + number
+            env = dict(self.env, DISPLAY=display)
+            reachable = lambda: subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL).returncode == 0
+            try:
+                wait_for(reachable, timeout=10, what="a client on " + display)
+            except AssertionError:
+                xvfb.kill()
+                xvfb.wait()
+                continue
+            self.xvfb = xvfb
+            return display
+        raise RuntimeError("no Xvfb accepted clients")
 
     def _start(self, argv, **kw):
         proc = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=kw.pop("stderr", subprocess.DEVNULL), **kw)
@@ -444,7 +467,8 @@ class _Program:
         return len([l for l in self.trace() if l.startswith(prefix)])
 
     def main_window(self, timeout=60):
-        return wait_for(lambda: self.desktop.window_ids("--name", "^VESK! - Live Updates"), timeout,
+        # The title starts so in every language.
+        return wait_for(lambda: self.desktop.window_ids("--name", "^VESK! - "), timeout,
                         what="main window")[0]
 
     def tray_icon_window(self, timeout=30):
@@ -523,6 +547,7 @@ class Client(_Program):
         self.args = list(args or [])
         shutil.copytree(os.path.join(BIN, "Images"), os.path.join(self.program_dir, "Images"))
         shutil.copytree(os.path.join(BIN, "hlp"), os.path.join(self.program_dir, "hlp"))
+        shutil.copytree(os.path.join(BIN, "lang"), os.path.join(self.program_dir, "lang"))
         with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:
             f.write("[Configuration]\nMessage URL=https://127.0.0.1:1/vesk/service\n"
                     "Registration URL=https://127.0.0.1:1/vesk/register\n")
@@ -574,7 +599,7 @@ class RealClient(_Program):
     def __init__(self, desktop, service, window_state="VISIBLE", left=None, top=None, audible=None,
                  release_ms=None, extra_env=None, start=True):
         super().__init__(desktop, window_state, left, top, audible, release_ms, extra_env)
-        for name in ["Vesk", "libVeskBrowser.so", "VeskBrowserHost", "Images", "hlp"] + \
+        for name in ["Vesk", "libVeskBrowser.so", "VeskBrowserHost", "Images", "hlp", "lang"] + \
                 [n for n in os.listdir(BIN) if n.startswith("libVeskLib.so")]:
             os.symlink(os.path.join(os.path.abspath(BIN), name), os.path.join(self.program_dir, name))
         with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:

@@ -3,9 +3,7 @@ the test's own session bus, read with pyatspi): the window by its title,
 every image button, link and image named and in its role, no window that
 never shows, and a link pressed through the bus."""
 
-import json
 import os
-import subprocess
 import time
 import unittest
 
@@ -51,11 +49,7 @@ class AccessibilityTest(unittest.TestCase):
         self.desktop.close()
 
     def tree(self, *extra):
-        result = subprocess.run([desktop_tools.SYSTEM_PYTHON, os.path.join(desktop_tools.HERE, "atspi_tree.py"),
-                                 "Vesk", "60"] + list(extra), env=self.desktop.env, capture_output=True,
-                                text=True, timeout=120)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return json.loads(result.stdout) if result.stdout.strip() else []
+        return desktop_tools.atspi_tree(self.desktop, *extra)
 
     def test_every_control_is_named_in_its_role_and_no_hidden_window_is_listed(self):
         nodes = self.tree()

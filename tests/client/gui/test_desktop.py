@@ -162,19 +162,23 @@ class DoubleScaleTest(unittest.TestCase):
             time.sleep(1)
             shot = desktop_tools.window_pixels(desktop, window)
             art = os.path.join(harness.SOURCE, "client", "resources")
-            # The Reserve Car button and the logo, at twice their places.
-            for name, place, size in (("buttons/button-488-reserve-car-normal", (249, 50), (142, 26)),
-                                      ("bitmaps/bitmap-495-logo", (226, 183), (128, 56))):
+            # The Reserve Car button (its label drawn by the program, compared
+            # with the art that once carried it) and the logo, at twice their
+            # places.
+            labelled = os.path.join(harness.SOURCE, "tests", "client", "data", "labelled-buttons")
+            for name, files, place, size in (
+                    ("reserve car", os.path.join(labelled, "button-488-reserve-car-normal"), (249, 50), (142, 26)),
+                    ("logo", os.path.join(art, "bitmaps/bitmap-495-logo"), (226, 183), (128, 56))):
                 with self.subTest(image=name):
                     x, y = dialog_units(*place)
                     drawn = shot.crop(2 * x, 2 * y, 2 * size[0], 2 * size[1])
-                    sharp = desktop_tools.file_pixels(os.path.join(art, name + "@2x.png")).data
-                    blurred = desktop_tools.file_pixels(os.path.join(art, name + ".png"), scale="200%").data
+                    sharp = desktop_tools.file_pixels(files + "@2x.png").data
+                    blurred = desktop_tools.file_pixels(files + ".png", scale="200%").data
                     to_sharp = desktop_tools.mean_difference(drawn, sharp)
                     to_blurred = desktop_tools.mean_difference(drawn, blurred)
                     print("%s: %.2f from the 2x file, %.2f from the 1x file upscaled" % (name, to_sharp,
                                                                                          to_blurred))
-                    self.assertLess(to_sharp, 1.0)
+                    self.assertLess(to_sharp, 2.0)
                     self.assertGreater(to_blurred, 2 * to_sharp + 1.0)
             desktop.screenshot(os.path.join(desktop.root, "window-2x.png"), window)
             if os.environ.get("VESK_SCREENSHOT_DIR"):

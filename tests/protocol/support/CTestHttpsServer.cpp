@@ -14,6 +14,8 @@ CTestHttpsServer::CTestHttpsServer(const CTestCertificate& certificate)
 {
     if (!m_server->is_valid())
         throw std::runtime_error("test server: certificate or key not usable");
+    // Answers go out at once, not behind the client's delayed ACK.
+    m_server->set_tcp_nodelay(true);
     m_server->set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response&)
         {

@@ -1,0 +1,125 @@
+#include "config/CRegistration.h"
+
+#include "config/CUserSettings.h"
+
+#include <vector>
+
+namespace vesk::common
+{
+
+const char* const CRegistration::DefaultStoreKeyFirst = "k7m;q2x9wd";
+const char* const CRegistration::DefaultStoreKeySecond = "r4tz8pn1vb6";
+
+namespace
+{
+constexpr const char* kRegistration = "Registration";
+constexpr const char* kInstallationID = "Installation ID";
+constexpr const char* kChecksum = "Checksum";
+constexpr const char* kRegisterURLResource = "RegisterURLResource";
+// A clear-text identifier has this length; an enciphered one is longer.
+constexpr std::size_t kClearIDLength = 16;
+
+std::string OrDefault(std::string text, const char* fallback)
+{
+    return text.empty() ? std::string(fallback) : text;
+}
+
+SCipherKey StoreKey(const CIniFile& programIni)
+{
+    return {OrDefault(programIni.GetValue("Configuration", "Store Key 1"),
+                      CRegistration::DefaultStoreKeyFirst),
+            OrDefault(programIni.GetValue("Configuration", "Store Key 2"),
+                      CRegistration::DefaultStoreKeySecond)};
+}
+} // namespace
+
+CRegistration::CRegistration(CSettingsFile& file, const CIniFile& programIni)
+    : m_file(file), m_storeKey(StoreKey(programIni))
+{
+    Load();
+    m_registerURLResource = file.Read(kRegistration, kRegisterURLResource);
+}
+
+void CRegistration::Load()
+{
+    const std::string raw = m_file.Read(kRegistration, kInstallationID);
+    if (raw.size() == kClearIDLength)
+    {
+        // An identifier kept in clear text: store it enciphered from now on.
+        m_installationID = raw;
+        m_checksum = m_file.Read(kRegistration, kChecksum);
+        m_file.Write({
+            {kRegistration, kInstallationID, CSettingsFile::StoredForm(raw, m_storeKey)},
+            {kRegistration, kChecksum, CSettingsFile::StoredForm(m_checksum, m_storeKey)},
+        });
+        return;
+    }
+    m_installationID = m_file.ReadEnciphered(kRegistration, kInstallationID, m_storeKey);
+    m_checksum = m_file.ReadEnciphered(kRegistration, kChecksum, m_storeKey);
+}
+
+#define VESK_GUARDED_GETTER(Type, Name, ...)                                                       \
+    Type CRegistration::Name() const                                                               \
+    {                                                                                              \
+        std::lock_guard lock(m_mutex);                                                             \
+        return __VA_ARGS__;                                                                        \
+    }
+VESK_GUARDED_GETTER(std::string, GetInstallationID, m_installationID)
+VESK_GUARDED_GETTER(std::string, GetChecksum, m_checksum)
+VESK_GUARDED_GETTER(SCipherKey, GetInstallationKey, SCipherKey{m_installationID, m_checksum})
+VESK_GUARDED_GETTER(std::string, GetRegisterPostData, m_registerPostData)
+VESK_GUARDED_GETTER(std::string, GetRegisterURLResource, m_registerURLResource)
+#undef VESK_GUARDED_GETTER
+
+void CRegistration::SetRegisterPostData(const std::string& postData)
+{
+    std::lock_guard lock(m_mutex);
+    m_registerPostData = postData;
+}
+
+bool CRegistration::SetRegisterURLResource(const std::string& resource, CUserSettings& settings)
+{
+    std::lock_guard lock(m_mutex);
+    ReloadLocked(settings);
+    m_registerURLResource = resource;
+    return m_file.Write({{kRegistration, kRegisterURLResource, resource}});
+}
+
+bool CRegistration::Change(const std::string* id, const std::string* checksum,
+                           CUserSettings& settings)
+{
+    std::lock_guard lock(m_mutex);
+    ReloadLocked(settings);
+    std::vector<CIniFile::SValue> values;
+    if (id != nullptr)
+    {
+        values.push_back(
+            {kRegistration, kInstallationID, CSettingsFile::StoredForm(*id, m_storeKey)});
+        m_installationID = *id;
+    }
+    if (checksum != nullptr)
+    {
+        values.push_back(
+            {kRegistration, kChecksum, CSettingsFile::StoredForm(*checksum, m_storeKey)});
+        m_checksum = *checksum;
+    }
+    // The password is enciphered under the installation key: keep it
+    // readable under the new one.
+    return settings.StoreWithPasswordKey(std::move(values), {m_installationID, m_checksum});
+}
+
+void CRegistration::ReloadWhileUnknown(CUserSettings& settings)
+{
+    std::lock_guard lock(m_mutex);
+    ReloadLocked(settings);
+}
+
+void CRegistration::ReloadLocked(CUserSettings& settings)
+{
+    if (!m_installationID.empty())
+        return;
+    Load();
+    settings.SetPasswordKey({m_installationID, m_checksum});
+}
+
+} // namespace vesk::common

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "VeskExport.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vesk::common
+{
+
+// How the texts of the INI files read as values, and how values are written.
+
+// The text without leading and trailing blanks, tabs, carriage returns and
+// line feeds.
+VESK_EXPORT std::string Trimmed(const std::string& text);
+// True when text equals word, letter case aside.
+VESK_EXPORT bool EqualsNoCase(const std::string& text, const char* word);
+// Leading decimal digits (after blanks, with a sign) as an int, clamped to
+// its range; 0 when there are none.
+VESK_EXPORT int LeadingInteger(const std::string& text);
+// A whole positive decimal number, blanks around it allowed; 0 otherwise.
+VESK_EXPORT std::uint64_t PositiveNumber(const std::string& text);
+// "TRUE" or "FALSE".
+VESK_EXPORT const char* FlagText(bool on);
+
+} // namespace vesk::common

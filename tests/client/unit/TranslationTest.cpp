@@ -1,0 +1,123 @@
+#include "CClientTestApp.h"
+
+#include "CClientStrings.h"
+#include "CTranslation.h"
+#include "config/CStringTable.h"
+
+#include <QDialogButtonBox>
+#include <QLocale>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace vesk::test
+{
+namespace
+{
+using vesk::client::CClientStrings;
+using vesk::client::CTranslation;
+using vesk::common::CStringTable;
+
+QProcessEnvironment Environment(std::initializer_list<std::pair<const char*, const char*>> vars)
+{
+    QProcessEnvironment environment;
+    for (const auto& [name, value] : vars)
+        environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+    return environment;
+}
+
+TEST(Translation, TheOptionThenLanguageThenTheLocaleChooseAShippedLanguage)
+{
+    const struct
+    {
+        const char* option;
+        QProcessEnvironment environment;
+        const char* language;
+    } cases[] = {
+        {"", Environment({}), "en"},
+        {"", Environment({{"LANG", "de_DE.UTF-8"}}), "de"},
+        {"", Environment({{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_CA.UTF-8"}}), "fr"},
+        {"", Environment({{"LC_MESSAGES", "fr_FR"}, {"LC_ALL", "de_AT@euro"}}), "de"},
+        {"", Environment({{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "es:fr:de"}}), "fr"},
+        {"", Environment({{"LANGUAGE", "fr"}}), "fr"},
+        // LANGUAGE does not count under the C locale; nor do unshipped ones.
+        {"", Environment({{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}), "en"},
+        {"", Environment({{"LANG", "es_ES.UTF-8"}, {"LANGUAGE", "it"}}), "en"},
+        {"fr", Environment({{"LANG", "de_DE.UTF-8"}}), "fr"},
+        {"DE", Environment({}), "de"},
+        {"es", Environment({{"LANG", "de_DE.UTF-8"}}), "en"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.option);
+        SCOPED_TRACE(c.environment.toStringList().join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(CTranslation::Choose(QString::fromLatin1(c.option), c.environment).toStdString(),
+                  c.language);
+    }
+}
+
+// Installs a language with the program folder of the build (which carries
+// the engine library's language files) and goes back to English after.
+class TranslationInstall : public testing::Test
+{
+protected:
+    void TearDown() override { Install("en"); }
+    static void Install(const char* language)
+    {
+        CTranslation::Install(QString::fromLatin1(language),
+                              QStringLiteral(VESK_BINARY_DIR "/bin"));
+    }
+    static QString CancelText()
+    {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text();
+    }
+};
+
+TEST_F(TranslationInstall, EachLanguageReachesTheClientQtTheEngineAndTheLocale)
+{
+    CClientTestApp::Ensure();
+    const struct
+    {
+        const char* language;
+        const char* ready;
+        const char* cancel;
+        const char* retry;
+        const char* number;
+    } cases[] = {
+        {"de", "Bereit", "Abbrechen", "Erneut versuchen", "1.234,5"},
+        {"fr", "Pr\xC3\xAAt", "Annuler", "R&#233;essayer",
+         "1\xE2\x80\xAF"
+         "234,5"},
+        {"en", "Ready", "Cancel", "Retry", "1,234.5"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        Install(c.language);
+        EXPECT_EQ(CTranslation::Current().toStdString(), c.language);
+        EXPECT_EQ(CClientStrings::Get(CClientStrings::Ready).toStdString(), c.ready);
+        EXPECT_EQ(CancelText().toStdString(), c.cancel);
+        EXPECT_EQ(CStringTable::UserHtml(210), c.retry);
+        EXPECT_EQ(QLocale().toString(1234.5, 'f', 1).toStdString(), c.number);
+        // Program texts never change.
+        EXPECT_EQ(CStringTable::Get(200), "installForm");
+    }
+}
+
+TEST_F(TranslationInstall, TheEngineLanguageFilesCoverEveryUserText)
+{
+    CClientTestApp::Ensure();
+    for (const char* language : {"de", "fr"})
+    {
+        SCOPED_TRACE(language);
+        Install(language);
+        for (int id = 0; id < 1000; ++id)
+        {
+            if (!CStringTable::IsUserText(id))
+                continue;
+            EXPECT_NE(CStringTable::UserHtml(id), CStringTable::Get(id)) << id;
+        }
+    }
+}
+} // namespace
+} // namespace vesk::test
