@@ -7,6 +7,7 @@
 #include "CClientTrace.h"
 #include "CExternalBrowser.h"
 #include "CKeyboardFocus.h"
+#include "CLinkSessionLookup.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
@@ -60,8 +61,12 @@ std::string FromSlot(const std::string& text, std::string::size_type from)
 } // namespace
 
 CHeadlineHTMLControl::CHeadlineHTMLControl(vesk::common::EngineAccessor engine, QWidget* parent)
-    : QWidget(parent), m_engine(engine), m_process(std::make_unique<CBrowserProcess>())
+    : QWidget(parent), m_engine(engine), m_process(std::make_unique<CBrowserProcess>()),
+      m_links(std::make_unique<CLinkSessionLookup>(engine))
 {
+    connect(m_links.get(), &CLinkSessionLookup::Answered, this,
+            [this](const QString&, const QString& link, bool failed)
+            { OnLinkAnswered(link, failed); });
     m_releaseTimer.setSingleShot(true);
     m_releaseTimer.setInterval(ReleaseDelay());
     connect(&m_releaseTimer, &QTimer::timeout, this, &CHeadlineHTMLControl::ReleaseBrowser);
@@ -400,26 +405,27 @@ void CHeadlineHTMLControl::SubmitForm(const QString& action, const QByteArray& b
 
 void CHeadlineHTMLControl::OpenHeadlineLink(const QString& url)
 {
-    try
+    // The link opens when the service's answer comes; a second click on it
+    // meanwhile is not a second exchange.
+    m_links->Start(url);
+}
+
+void CHeadlineHTMLControl::OnLinkAnswered(const QString& link, bool failed)
+{
+    if (failed)
     {
-        const std::string link = m_engine().GetInternetRequestURLWithSessionID(
-            CInternetRequest::HEADLINE_LINK, url.toStdString());
-        if (!link.empty())
-        {
-            CExternalBrowser::OpenWebAddress(QString::fromStdString(link));
-            return;
-        }
-        QMessageBox::warning(window(), CClientStrings::Get(CClientStrings::Title),
-                             CClientStrings::Get(CClientStrings::UnableToConnect));
-        Q_EMIT LinkUnavailable();
-    }
-    catch (...)
-    {
-        CVeskLogger("CHeadlineHTMLControl::OnBeforeNavigate")
-            .LogException("Error navigating html control.");
         QMessageBox::critical(window(), CClientStrings::Get(CClientStrings::Title),
                               QStringLiteral("Error navigating html control."));
+        return;
     }
+    if (!link.isEmpty())
+    {
+        CExternalBrowser::OpenWebAddress(link);
+        return;
+    }
+    QMessageBox::warning(window(), CClientStrings::Get(CClientStrings::Title),
+                         CClientStrings::Get(CClientStrings::UnableToConnect));
+    Q_EMIT LinkUnavailable();
 }
 
 } // namespace vesk::client

@@ -25,6 +25,7 @@ namespace vesk::client
 // hands it to the page, which hands it back when Tab leaves its last (or
 // Shift+Tab its first) element.
 class CBrowserProcess;
+class CLinkSessionLookup;
 struct CBrowserMessage;
 
 class CHeadlineHTMLControl : public QWidget, public IHeadlineBrowserHost
@@ -84,6 +85,7 @@ private:
     void EnsureBrowser();
     void ReleaseBrowser();
     void OpenHeadlineLink(const QString& url);
+    void OnLinkAnswered(const QString& link, bool failed);
     void SubmitForm(const QString& action, const QByteArray& body);
     void OnBrowserMessage(const CBrowserMessage& message);
     void OnBrowserEnded(bool unanswered);
@@ -94,6 +96,8 @@ private:
 
     vesk::common::EngineAccessor m_engine;
     std::unique_ptr<CBrowserProcess> m_process;
+    // The session lookups of clicked links, off the event loop.
+    std::unique_ptr<CLinkSessionLookup> m_links;
     QTimer m_releaseTimer;
     // Whether the helper has placed its window and takes the focus.
     bool m_browserReady = false;

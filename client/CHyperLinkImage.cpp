@@ -7,24 +7,12 @@
 namespace vesk::client
 {
 
-CHyperLinkImage::CHyperLinkImage(QWidget* parent) : CHyperLinkBase(parent) {}
-
-bool CHyperLinkImage::LoadBitmap(int id)
-{
-    const bool ok = m_image.Load(id);
-    update();
-    return ok;
-}
-
-QSize CHyperLinkImage::sizeHint() const
-{
-    return m_image.IsNull() ? QSize(16, 16) : m_image.Size();
-}
+CHyperLinkImage::CHyperLinkImage(QWidget* parent) : CImageControl(parent) {}
 
 void CHyperLinkImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_image.Draw(painter, QRect(QPoint(0, 0), m_image.Size()));
+    Image().Draw(painter, QRect(QPoint(0, 0), Image().Size()));
     if (hasFocus())
         CKeyboardActivation::DrawFocusRing(painter, *this);
 }

@@ -2,27 +2,20 @@
 
 #include "CHyperLinkBase.h"
 
-#include "CBitmap.h"
+#include "CImageControl.h"
 
 namespace vesk::client
 {
 
 // An image that works as a link; a focus ring marks it when focused.
-class CHyperLinkImage : public CHyperLinkBase
+class CHyperLinkImage : public CImageControl<CHyperLinkBase>
 {
     Q_OBJECT
 public:
     explicit CHyperLinkImage(QWidget* parent = nullptr);
 
-    // False when the bitmap does not exist.
-    bool LoadBitmap(int id);
-    QSize sizeHint() const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    CBitmap m_image;
 };
 
 } // namespace vesk::client

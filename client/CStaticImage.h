@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CBitmap.h"
+#include "CImageControl.h"
 
 #include <QWidget>
 
@@ -8,21 +8,14 @@ namespace vesk::client
 {
 
 // A static control that shows one bitmap.
-class CStaticImage : public QWidget
+class CStaticImage : public CImageControl<QWidget>
 {
     Q_OBJECT
 public:
     explicit CStaticImage(QWidget* parent = nullptr);
 
-    // False when the bitmap does not exist.
-    bool LoadBitmap(int id);
-    QSize sizeHint() const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    CBitmap m_image;
 };
 
 } // namespace vesk::client

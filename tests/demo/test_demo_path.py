@@ -35,7 +35,7 @@ def new_markers(html):
 class DemoPathTest(unittest.TestCase):
     def setUp(self):
         self.desktop = dh.Desktop(tray=True)
-        self.service = dh.Service(self.desktop.root, CATALOGUE)
+        self.service = dh.Service(self.desktop, CATALOGUE)
         self.program = dh.Program(self.desktop, self.service)
         self.passed = False
 
@@ -54,15 +54,15 @@ class DemoPathTest(unittest.TestCase):
         # First start: the sign-up form, with the attention icon.
         program.start()
         program.main_window()
-        self.assertIn("icon=154", program.wait_trace("OnSetRegisterFormReady"))
+        self.assertIn("icon=154", program.wait_line("OnSetRegisterFormReady"))
         dh.wait_for(lambda: program.page_title() == "Sign up for VESK!", 30, what="the sign-up form")
         time.sleep(1)
 
         # Sign-up: the service registers the customer, the welcome page opens
         # with a live session.
         program.sign_up("Ann", "Lee", "ann.lee@example.com", "BOS", "12345678")
-        program.wait_trace("OnSetRegisterSucceed")
-        registrations = service.registrations()
+        program.wait_line("OnSetRegisterSucceed")
+        registrations = [line.split("\t") for line in service.registrations()]
         self.assertEqual(len(registrations), 1)
         installation_id = registrations[0][0]
         self.assertEqual(registrations[0][2:5], ["Ann Lee", "ann.lee@example.com", "BOS"])
@@ -79,8 +79,8 @@ class DemoPathTest(unittest.TestCase):
         self.assertIn("featured_messages_title", html)
         self.assertEqual(new_markers(html), 2)
         self.assertIn("Gate change: flight LZ 900", program.page_text())
-        self.assertIn("icon=153", program.wait_trace("OnSetNewMessageState"))
-        program.wait_trace("sound")
+        self.assertIn("icon=153", program.wait_line("OnSetNewMessageState"))
+        program.wait_line("sound")
 
         # Expiry: the offer turns to its follow-up text, the reminder without
         # one disappears, and nothing is new any more.
@@ -93,7 +93,7 @@ class DemoPathTest(unittest.TestCase):
 
         # Exit from the tray menu ends the program; the identity is stored,
         # enciphered.
-        program.open_tray_menu()
+        program.open_menu()
         program.choose_from_menu(MENU_EXIT)
         self.assertEqual(program.proc.wait(20), 0)
         settings = program.data_file("Vesk.dat")
@@ -107,24 +107,24 @@ class DemoPathTest(unittest.TestCase):
         program.start()
         program.main_window()
         program.wait_page(lambda t: "Last hours" in t and "test lounge" in t, 30, "the kept headlines")
-        self.assertIn("icon=154", program.wait_trace("OnSetCommErrorState"))
+        self.assertIn("icon=154", program.wait_line("OnSetCommErrorState"))
         polls = [r for r in service.requests() if "action=getMessages" in r[3]]
         self.assertTrue(polls and "installId=" + installation_id in polls[-1][3], polls)
 
         # A headline pushed live arrives with Connect Now, new, with the new
         # icon and the sound.
         self.assertIn("pushed test-pushed-offer", service.admin("push", PUSHED))
-        self.assertIn("connect=1", program.open_tray_menu())
+        self.assertIn("connect=1", program.open_menu())
         before = len(program.trace())
         program.choose_from_menu(MENU_CONNECT_NOW)
-        self.assertIn("icon=153", program.wait_trace("OnSetNewMessageState", after=before))
-        program.wait_trace("sound", after=before)
+        self.assertIn("icon=153", program.wait_line("OnSetNewMessageState", after=before))
+        program.wait_line("sound", after=before)
         program.wait_page(lambda t: "Pushed live: upgrade" in t, 20, "the pushed headline")
         self.assertEqual(new_markers(program.page_html()), 1)
         self.assertIn("Last hours", program.page_text())
 
         # Connect Now is greyed again once the tray shows the new icon.
-        self.assertIn("connect=0", program.open_tray_menu())
+        self.assertIn("connect=0", program.open_menu())
         program.choose_from_menu(MENU_EXIT)
         self.assertEqual(program.proc.wait(20), 0)
         self.passed = True

@@ -73,13 +73,14 @@ def focus_page(client, window, x=200, y=90):
     time.sleep(0.3)
 
 
-def sign_up(client, window, first="Ann", last="Lee", email="ann@example.com", airport="zrz"):
+def sign_up(client, window, first="Ann", last="Lee", email="ann@example.com", airport="zrz", flyer=None):
     """Fills in the service's sign-up form shown in the window and sends it:
-    names, e-mail, home airport, no Flyer Club number, consent ticked."""
+    names, e-mail, home airport, the Flyer Club number if given, consent
+    ticked."""
     desktop = client.desktop
     client.wait_page_after("state CMainWindow::OnSetRegisterFormReady")
     focus_page(client, window)
-    for value in (first, last, email, airport):
+    for value in (first, last, email, airport) + ((flyer,) if flyer else ()):
         keys(desktop, "Tab")
         desktop.xdotool("type", "--delay", 25, value)
-    keys(desktop, "Tab", "Tab", "space", "Tab", "Return")
+    keys(desktop, *(("Tab",) if flyer else ("Tab", "Tab")), "space", "Tab", "Return")

@@ -181,6 +181,33 @@ class Desktop:
         finally:
             x.XCloseDisplay(display)
 
+    def cover(self, x, y, width, height):
+        """Maps a black window over the given area and takes it away again,
+        so that what lay below has to be painted anew."""
+        x11 = _xlib()
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                            ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                            ctypes.c_ulong]
+        x11.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        display = x11.XOpenDisplay(self.display.encode())
+        if not display:
+            raise RuntimeError("cannot open display " + self.display)
+        try:
+            cover = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), x, y, width, height,
+                                            0, 0, 0)
+            x11.XMapRaised(display, cover)
+            x11.XSync(display, 0)
+            time.sleep(0.3)
+            x11.XDestroyWindow(display, cover)
+            x11.XSync(display, 0)
+        finally:
+            x11.XCloseDisplay(display)
+
     def colour_count(self, window, rgb):
         """How many pixels of the window show exactly this colour."""
         raw = subprocess.run(["/usr/bin/import", "-window", str(window), "-depth", "8", "rgb:-"], env=self.env,
@@ -221,7 +248,9 @@ class Service:
     """The reference alert service on a loopback port of its own, with its
     administration: faults, pushed headlines and the request log."""
 
-    def __init__(self, desktop, catalogue=None, faults=()):
+    def __init__(self, desktop, catalogue=None, faults=(), catalogue_file=None, keep_state=False):
+        """catalogue: the catalogue's text, or catalogue_file: its path.
+        keep_state: the registrations go to a file of the service's folder."""
         self.dir = tempfile.mkdtemp(prefix="service-", dir=desktop.root)
         self.port_file = os.path.join(self.dir, "port")
         self.ca = os.path.join(self.dir, "ca.pem")
@@ -232,6 +261,10 @@ class Service:
             with open(path, "w") as f:
                 f.write(catalogue)
             argv += ["--catalogue", path]
+        elif catalogue_file is not None:
+            argv += ["--catalogue", catalogue_file]
+        if keep_state:
+            argv += ["--state", os.path.join(self.dir, "registrations.txt")]
         for fault in faults:
             argv += ["--fault", fault]
         self.log = open(os.path.join(self.dir, "service.log"), "w")
@@ -242,6 +275,7 @@ class Service:
             raise RuntimeError("the alert service did not start")
         self.port = int(self._port())
         self.base = "https://127.0.0.1:%d" % self.port
+        self.url = self.base
         self._context = ssl.create_default_context(cafile=self.ca)
 
     def _port(self):
@@ -250,6 +284,12 @@ class Service:
                 return f.read().strip()
         except FileNotFoundError:
             return ""
+
+    def request(self, path, body=None):
+        """A request to the service as a browser makes it: (status, text)."""
+        data = body.encode() if isinstance(body, str) else body
+        with urllib.request.urlopen(self.base + path, data=data, context=self._context, timeout=10) as answer:
+            return answer.status, answer.read().decode()
 
     def admin(self, path, body=None):
         data = body.encode() if body is not None else None
@@ -306,7 +346,8 @@ class _Program:
         self.data_dir = os.path.join(desktop.env["XDG_DATA_HOME"], "Larkmoor Zerazori", "Vesk")
         os.makedirs(self.data_dir, exist_ok=True)
         dat = os.path.join(self.data_dir, "Vesk.dat")
-        if not os.path.exists(dat):
+        # No window state: the program's first start, without Vesk.dat.
+        if window_state is not None and not os.path.exists(dat):
             settings = ["[Settings]", "Main Window State=%s" % window_state]
             if left is not None:
                 settings.append("Main Window Left=%d" % left)

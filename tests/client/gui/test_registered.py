@@ -97,6 +97,32 @@ class RegisteredTest(unittest.TestCase):
         self.assertEqual(self.service.count("landing"), 0)
         self.assertGreater(self.desktop.colour_count(window, enrollment.FEATURED_FILL), 3000)
 
+    def test_a_stalled_session_answer_leaves_the_window_live_and_the_link_opens_once(self):
+        self.service.fault("mode=stalled-body&ms=6000&action=createSession&times=1")
+        client = self.start("VISIBLE")
+        window = client.main_window()
+        client.wait_page_after("headlines ")
+        black = self.desktop.colour_count(window, (0, 0, 0))
+        enrollment.focus_page(client, window)
+        enrollment.keys(self.desktop, "Tab", "Return")
+        harness.wait_for(lambda: self.service.count("createSession") == 1, what="the session asked for")
+        # A second press on the same link while the answer is pending.
+        enrollment.keys(self.desktop, "Return")
+        # Meanwhile the window paints what was covered and the tray menu opens.
+        x, y, width, height = client.geometry(window)
+        self.desktop.cover(x, y, width, height)
+        time.sleep(0.5)
+        self.assertLess(self.desktop.colour_count(window, (0, 0, 0)), black + 500)
+        self.assertIn("menu ", client.open_menu())
+        client.close_menu()
+        self.assertEqual(client.opened(), [])
+        opened = harness.wait_for(client.opened, what="the link opened outside")
+        self.assertTrue(opened[0].startswith(self.service.base + "/vesk/landing?id=double-miles&disc="),
+                        opened)
+        self.settle()
+        self.assertEqual(len(client.opened()), 1)
+        self.assertEqual(self.service.count("createSession"), 1)
+
     def restart(self, client):
         """Exit and a new start, which polls at once; the headline change
         that the poll brings."""

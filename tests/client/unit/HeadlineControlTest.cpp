@@ -5,6 +5,7 @@
 #include "ClientIds.h"
 #include "diagnostics/CVeskException.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace vesk::test
@@ -81,7 +82,14 @@ TEST_F(HeadlineControlTest, NavigationsTurnIntoEngineActionsByMode)
         EXPECT_EQ(control->OnBeforeNavigate(QStringLiteral("https://www.example.com/h1"), false),
                   c.goesAhead);
         CClientTestApp::ProcessEvents();
-        EXPECT_EQ(CFakeEngine::Get().Calls().size(), c.engineCall ? 1u : 0u);
+        // A link's session is asked for on a worker thread.
+        const size_t expected = c.engineCall ? 1u : 0u;
+        for (int i = 0; i < 500 && CFakeEngine::Get().Calls().size() < expected; ++i)
+        {
+            QThread::msleep(10);
+            CClientTestApp::ProcessEvents();
+        }
+        EXPECT_EQ(CFakeEngine::Get().Calls().size(), expected);
         if (c.engineCall)
         {
             EXPECT_EQ(CFakeEngine::Get().Count(c.engineCall), 1);
