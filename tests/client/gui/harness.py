@@ -215,6 +215,21 @@ class Desktop:
         target = bytes(rgb)
         return sum(1 for i in range(0, len(raw) - 2, 3) if raw[i:i + 3] == target)
 
+    def wait_colour_count(self, window, rgb, above, timeout=15.0):
+        """Waits until more than `above` pixels of the window show this
+        colour: the page is drawn by the browser helper, a moment after it
+        reported the page loaded. The last count."""
+        counts = [0]
+
+        def enough():
+            counts[0] = self.colour_count(window, rgb)
+            return counts[0] > above
+        try:
+            wait_for(enough, timeout=timeout, step=0.25, what="colour %s" % (rgb,))
+        except AssertionError:
+            raise AssertionError("only %d pixels of colour %s, not more than %d" % (counts[0], rgb, above))
+        return counts[0]
+
     def close(self):
         for proc in reversed(self.procs):
             if proc.poll() is None:

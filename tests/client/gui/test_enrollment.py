@@ -80,8 +80,8 @@ class EnrollmentTest(unittest.TestCase):
         self.assertTrue(opened[0].startswith(self.service.base + "/vesk/register?action=welcome&disc="), opened)
 
         # The page shows the featured box and the markers of the two new headlines.
-        self.assertGreater(self.desktop.colour_count(window, enrollment.FEATURED_FILL), 3000)
-        self.assertGreater(self.desktop.colour_count(window, enrollment.NEW_MARKER), 2 * 100)
+        self.desktop.wait_colour_count(window, enrollment.FEATURED_FILL, 3000)
+        self.desktop.wait_colour_count(window, enrollment.NEW_MARKER, 2 * 100)
         # New headlines: one sound (the switch is on by default) and one notification.
         self.settle()
         self.assertEqual(client.count_trace("sound"), 1)

@@ -82,7 +82,7 @@ class RegisteredTest(unittest.TestCase):
         client = self.start("VISIBLE")
         window = client.main_window()
         client.wait_page_after("headlines ")
-        self.assertGreater(self.desktop.colour_count(window, enrollment.FEATURED_FILL), 3000)
+        self.desktop.wait_colour_count(window, enrollment.FEATURED_FILL, 3000)
         # The first link of the page is the featured headline's.
         enrollment.focus_page(client, window)
         enrollment.keys(self.desktop, "Tab", "Return")
@@ -95,7 +95,7 @@ class RegisteredTest(unittest.TestCase):
         # The view itself never went there: the service saw no request for
         # the page, and the window still shows the headlines.
         self.assertEqual(self.service.count("landing"), 0)
-        self.assertGreater(self.desktop.colour_count(window, enrollment.FEATURED_FILL), 3000)
+        self.desktop.wait_colour_count(window, enrollment.FEATURED_FILL, 3000)
 
     def test_a_stalled_session_answer_leaves_the_window_live_and_the_link_opens_once(self):
         self.service.fault("mode=stalled-body&ms=6000&action=createSession&times=1")
