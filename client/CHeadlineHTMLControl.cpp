@@ -399,7 +399,7 @@ void CHeadlineHTMLControl::SubmitForm(const QString& action, const QByteArray& b
         CVeskLogger("CHeadlineHTMLControl::OnBeforeNavigate")
             .LogException("Error navigating html control.");
         QMessageBox::critical(window(), CClientStrings::Get(CClientStrings::Title),
-                              QStringLiteral("Error navigating html control."));
+                              tr("Error navigating html control."));
     }
 }
 
@@ -415,7 +415,7 @@ void CHeadlineHTMLControl::OnLinkAnswered(const QString& link, bool failed)
     if (failed)
     {
         QMessageBox::critical(window(), CClientStrings::Get(CClientStrings::Title),
-                              QStringLiteral("Error navigating html control."));
+                              tr("Error navigating html control."));
         return;
     }
     if (!link.isEmpty())

@@ -25,6 +25,7 @@
 #include "CWebLinkCommands.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
+#include "config/CSettingsFile.h"
 #include "diagnostics/CVeskLogger.h"
 #include <QAction>
 #include <QShowEvent>
@@ -38,6 +39,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <qdrawutil.h>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,12 @@ using vesk::common::SeverityNote;
 
 namespace
 {
+// The configuration's notice about a damaged settings file, in English.
+constexpr const char* kSettingsResetNotice =
+    QT_TRANSLATE_NOOP("vesk::client::CMainWindow",
+                      "Some saved settings were damaged and have been reset; see the log.");
+static_assert(std::string_view(kSettingsResetNotice) == vesk::common::CSettingsFile::DamagedNotice);
+
 // The image buttons in the order their images are loaded.
 struct ButtonRow
 {
@@ -312,7 +320,10 @@ void CMainWindow::StartEngine()
         // pane for a while (the log has the details).
         const std::string notice = CConfiguration::Instance().TakeSettingsNotice();
         if (!notice.empty() && m_statusBar != nullptr)
-            m_statusBar->showMessage(QString::fromStdString(notice), 30000);
+            m_statusBar->showMessage(notice == kSettingsResetNotice
+                                         ? tr(kSettingsResetNotice)
+                                         : QString::fromStdString(notice),
+                                     30000);
     }
     catch (...)
     {

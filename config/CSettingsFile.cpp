@@ -9,8 +9,6 @@ namespace vesk::common
 {
 namespace
 {
-constexpr const char* kDamagedNotice =
-    "Some saved settings were damaged and have been reset; see the log.";
 
 // The log has always named these records after the class that once opened
 // the settings file; tools that read the log look for these names.
@@ -45,7 +43,7 @@ void CSettingsFile::MoveAsideWhenUnreadable()
                   fileName.c_str(),
                   aside.empty() ? ("it could not be moved aside: " + problem).c_str()
                                 : ("it was moved to \"" + aside + "\"").c_str());
-    m_notice = kDamagedNotice;
+    m_notice = DamagedNotice;
 }
 
 std::string CSettingsFile::Read(const char* section, const char* key) const
@@ -108,7 +106,7 @@ void CSettingsFile::RepairDamage()
                   fileName.c_str(), keys.c_str(), reset ? "were reset" : "could not be reset",
                   copy.empty() ? ("no copy could be kept: " + problem).c_str()
                                : ("a copy was kept as \"" + copy + "\"").c_str());
-    m_notice = kDamagedNotice;
+    m_notice = DamagedNotice;
 }
 
 std::string CSettingsFile::TakeNotice()

@@ -31,6 +31,11 @@ struct SCipherKey
 class VESK_EXPORT CSettingsFile
 {
 public:
+    // The one notice TakeNotice() gives; the client shows it in the user's
+    // language.
+    static constexpr const char* DamagedNotice =
+        "Some saved settings were damaged and have been reset; see the log.";
+
     // Moves an unreadable file (a folder in its place, say) aside, so that
     // settings can be saved, and logs it.
     explicit CSettingsFile(const CInstallationPaths& paths);

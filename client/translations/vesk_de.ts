@@ -274,6 +274,13 @@
     </message>
 </context>
 <context>
+    <name>vesk::client::CHeadlineHTMLControl</name>
+    <message>
+        <source>Error navigating html control.</source>
+        <translation>Die Seite konnte nicht geöffnet werden.</translation>
+    </message>
+</context>
+<context>
     <name>vesk::client::CMainWindow</name>
     <message>
         <source>Critical VESK! GUI components failed to initialize. Program shutting down.</source>
@@ -298,6 +305,10 @@
     <message>
         <source>Error shutting down.</source>
         <translation>Fehler beim Beenden.</translation>
+    </message>
+    <message>
+        <source>Some saved settings were damaged and have been reset; see the log.</source>
+        <translation>Einige gespeicherte Einstellungen waren beschädigt und wurden zurückgesetzt; Einzelheiten stehen im Protokoll.</translation>
     </message>
 </context>
 <context>

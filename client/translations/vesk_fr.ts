@@ -274,6 +274,13 @@
     </message>
 </context>
 <context>
+    <name>vesk::client::CHeadlineHTMLControl</name>
+    <message>
+        <source>Error navigating html control.</source>
+        <translation>Impossible d’ouvrir la page.</translation>
+    </message>
+</context>
+<context>
     <name>vesk::client::CMainWindow</name>
     <message>
         <source>Critical VESK! GUI components failed to initialize. Program shutting down.</source>
@@ -298,6 +305,10 @@
     <message>
         <source>Error shutting down.</source>
         <translation>Erreur lors de la fermeture.</translation>
+    </message>
+    <message>
+        <source>Some saved settings were damaged and have been reset; see the log.</source>
+        <translation>Certains réglages enregistrés étaient endommagés et ont été réinitialisés ; les détails figurent dans le journal.</translation>
     </message>
 </context>
 <context>

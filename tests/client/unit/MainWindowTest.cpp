@@ -6,6 +6,7 @@
 #include "CMainWindow.h"
 #include "CTaskbarNotificationIcon.h"
 #include "CTaskbarNotificationMenu.h"
+#include "CTranslation.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "support/CTestEnvironment.h"
@@ -241,21 +242,39 @@ TEST(MainWindowStart, EngineFailureEndsTheProgramWithoutAWindow)
     CFakeEngine::Get().SetStartThrows(false);
 }
 
-TEST(MainWindowStart, ADamagedSettingsFileIsToldOnceInTheStatusLine)
+// A proxy password that is not whole cipher blocks, written before the
+// configuration is first read: the window tells it once in the status line,
+// in the user's language.
+void ExpectTheDamagedSettingsNotice(const char* language, const char* word)
 {
-    // A proxy password that is not whole cipher blocks, before the
-    // configuration is first read.
     const std::string data = CTestEnvironment::DataPath();
     std::filesystem::create_directories(data);
     CTestEnvironment::WriteFile(data + "/Vesk.dat", "[Settings]\nProxy Password=ABC\n");
     CClientTestApp::Ensure();
+    vesk::client::CTranslation::Install(QString::fromLatin1(language),
+                                        QStringLiteral(VESK_BINARY_DIR "/bin"));
     CMainWindow window(&CFakeEngine::Access);
     ASSERT_TRUE(window.OnInitDialog());
     auto* bar = window.findChild<QStatusBar*>(QStringLiteral("statusBar"));
     ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(bar->currentMessage().contains(QStringLiteral("settings")))
+    EXPECT_TRUE(bar->currentMessage().contains(QString::fromUtf8(word)))
         << bar->currentMessage().toStdString();
     EXPECT_EQ(vesk::common::CConfiguration::Instance().TakeSettingsNotice(), "");
+}
+
+TEST(MainWindowStart, ADamagedSettingsFileIsToldOnceInTheStatusLine)
+{
+    ExpectTheDamagedSettingsNotice("en", "settings");
+}
+
+TEST(MainWindowStart, TheDamagedSettingsNoticeIsInGerman)
+{
+    ExpectTheDamagedSettingsNotice("de", "Einstellungen");
+}
+
+TEST(MainWindowStart, TheDamagedSettingsNoticeIsInFrench)
+{
+    ExpectTheDamagedSettingsNotice("fr", "réglages");
 }
 
 } // namespace
