@@ -119,19 +119,28 @@ class Desktop:
         raise RuntimeError("no Xvfb accepted clients")
 
     def _start(self, argv, **kw):
-        proc = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=kw.pop("stderr", subprocess.DEVNULL), **kw)
+        kw.setdefault("stdout", subprocess.DEVNULL)
+        kw.setdefault("stderr", subprocess.DEVNULL)
+        proc = subprocess.Popen(argv, env=self.env, **kw)
         self.procs.append(proc)
         return proc
 
     def start_tray(self):
-        self.tray = self._start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
-                                 "--width", "120", "--height", "28", "--transparent", "false",
-                                 "--tint", "0x404040", "--SetDockType", "true"],
-                                stderr=open(os.path.join(self.root, "trayer.log"), "w"))
-        wait_for(lambda: self.window_ids("--class", "trayer") or self.tray.poll() is not None, what="trayer")
-        if self.tray.poll() is not None:
-            with open(os.path.join(self.root, "trayer.log")) as f:
-                raise AssertionError("trayer ended with %s: %s" % (self.tray.returncode, f.read()))
+        """trayer, the tray host. Now and then it ends at once, with status 1
+        and nothing said, on a display that just came up; it is started
+        again then."""
+        log_name = os.path.join(self.root, "trayer.log")
+        for _ in range(3):
+            with open(log_name, "w") as log:
+                self.tray = self._start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                                         "--width", "120", "--height", "28", "--transparent", "false",
+                                         "--tint", "0x404040", "--SetDockType", "true"],
+                                        stdout=log, stderr=subprocess.STDOUT)
+            wait_for(lambda: self.window_ids("--class", "trayer") or self.tray.poll() is not None, what="trayer")
+            if self.tray.poll() is None:
+                return
+        with open(log_name) as f:
+            raise AssertionError("trayer ended with %s: %s" % (self.tray.returncode, f.read()))
 
     def start_notifications(self):
         rc = os.path.join(self.root, "dunstrc")
