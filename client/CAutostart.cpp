@@ -13,7 +13,7 @@ namespace
 QString EnvironmentFolder(const char* name, const QString& fallback)
 {
     const QString value = qEnvironmentVariable(name);
-    // The base directory specification ignores relative paths.
+    // XDG base folders must be absolute; a relative one counts as unset.
     return !value.isEmpty() && QDir::isAbsolutePath(value) ? value : fallback;
 }
 
