@@ -57,12 +57,7 @@ CHeadlineHTMLContentProvider::CHeadlineHTMLContentProvider(
     const CHeadlineHTMLContentProvider& other) = default;
 
 CHeadlineHTMLContentProvider&
-CHeadlineHTMLContentProvider::operator=(const CHeadlineHTMLContentProvider& other)
-{
-    CHeadlineHTMLContentProvider copy(other);
-    swap(copy);
-    return *this;
-}
+CHeadlineHTMLContentProvider::operator=(const CHeadlineHTMLContentProvider& other) = default;
 
 CHeadlineHTMLContentProvider::~CHeadlineHTMLContentProvider() = default;
 
