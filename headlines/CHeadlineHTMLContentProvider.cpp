@@ -82,12 +82,14 @@ consteval SMarkup Markup(std::string_view text)
 // they are.
 void Put(std::string& out, const SMarkup& markup, const SFill& fill = {})
 {
-    const std::string_view values[] = {fill.images, fill.url, fill.text, {}};
-    for (std::size_t i = 0; i < markup.count; ++i)
+    const std::string_view values[] = {fill.images, fill.url, fill.text};
+    const std::size_t last = markup.count - 1; // the piece no placeholder follows
+    for (std::size_t i = 0; i < last; ++i)
     {
         out.append(markup.pieces[i]);
         out.append(values[markup.slots[i]]);
     }
+    out.append(markup.pieces[last]);
 }
 
 // The page's markup, piece by piece: the head, the empty page's notice, the
