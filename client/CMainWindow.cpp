@@ -38,6 +38,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <iterator>
 #include <qdrawutil.h>
 #include <string_view>
 #include <utility>
@@ -89,6 +90,7 @@ constexpr int StatusBarHeight = 20;
 // One row of the client state table.
 struct CMainWindow::StateRow
 {
+    int message; // the message id the row answers
     const char* handler;
     int status;      // string id
     bool titleAsTip; // tooltip is the window title, else the status text
@@ -423,29 +425,44 @@ bool CMainWindow::event(QEvent* event)
 
 void CMainWindow::HandleMessage(int message, int wParam)
 {
-    static const StateRow rows[] = {
-        {"CMainWindow::OnSetNormalState", 175, true, IconNormal, NavHeadlines, false, false},
-        {"CMainWindow::OnSetNewMessageState", 176, false, IconNewHeadlines, NavHeadlines, false,
+    using S = CClientStrings;
+    static constexpr StateRow rows[] = {
+        {MsgSetNormalState, "CMainWindow::OnSetNormalState", S::Ready, true, IconNormal,
+         NavHeadlines, false, false},
+        {MsgSetNewMessageState, "CMainWindow::OnSetNewMessageState", S::NewHeadlines, false,
+         IconNewHeadlines, NavHeadlines, false, false},
+        {MsgSetHeadlineErrorState, "CMainWindow::OnSetHeadlineErrorState", S::ErrorOccurred, false,
+         IconAttention, Unchanged, false, false},
+        {MsgSetCommErrorState, "CMainWindow::OnSetCommErrorState", S::CommunicationError, false,
+         IconAttention, Unchanged, false, false},
+        {MsgNotRegistered, "CMainWindow::OnSetVeskNotRegistered", S::NotRegistered, false,
+         IconAttention, NavRegistrationInProgress, false, false},
+        {MsgRegisterFormReady, "CMainWindow::OnSetRegisterFormReady", S::Register, false, Unchanged,
+         NavRegistrationForm, true, true},
+        {MsgRequestRegisterForm, "CMainWindow::OnSetRequestRegisterForm",
+         S::RequestingRegistrationForm, false, IconAttention, NavRegistrationInProgress, true,
          false},
-        {"CMainWindow::OnSetHeadlineErrorState", 177, false, IconAttention, Unchanged, false,
-         false},
-        {"CMainWindow::OnSetCommErrorState", 178, false, IconAttention, Unchanged, false, false},
-        {"CMainWindow::OnSetVeskNotRegistered", 122, false, IconAttention,
-         NavRegistrationInProgress, false, false},
-        {"CMainWindow::OnSetRegisterFormReady", 128, false, Unchanged, NavRegistrationForm, true,
-         true},
-        {"CMainWindow::OnSetRequestRegisterForm", 123, false, IconAttention,
-         NavRegistrationInProgress, true, false},
-        {"CMainWindow::OnSetRegisterFormSent", 124, false, IconAttention, NavRegistrationInProgress,
-         true, false},
-        {"CMainWindow::OnSetRegisterSucceed", 125, false, IconNormal, NavHeadlines, true, false},
-        {"CMainWindow::OnSetRegisterFail", 126, false, IconAttention, NavRegistrationInProgress,
-         true, false},
-        {"CMainWindow::OnSetRequestRegisterFormCommError", 178, false, IconAttention,
-         NavRegisterFormCommError, true, false},
-        {"CMainWindow::OnSetInstallConfirmCommError", 178, false, IconAttention,
-         NavConfirmInstallCommError, true, false},
+        {MsgRegisterFormSent, "CMainWindow::OnSetRegisterFormSent", S::Registering, false,
+         IconAttention, NavRegistrationInProgress, true, false},
+        {MsgRegisterSucceed, "CMainWindow::OnSetRegisterSucceed", S::CheckingForHeadlines, false,
+         IconNormal, NavHeadlines, true, false},
+        {MsgRegisterFail, "CMainWindow::OnSetRegisterFail", S::RegistrationFailed, false,
+         IconAttention, NavRegistrationInProgress, true, false},
+        {MsgRequestRegisterFormCommError, "CMainWindow::OnSetRequestRegisterFormCommError",
+         S::CommunicationError, false, IconAttention, NavRegisterFormCommError, true, false},
+        {MsgConfirmInstallCommError, "CMainWindow::OnSetInstallConfirmCommError",
+         S::CommunicationError, false, IconAttention, NavConfirmInstallCommError, true, false},
     };
+    // The table is indexed by message id: one row per state message, in id order.
+    static_assert(std::size(rows) == MsgConfirmInstallCommError - MsgSetNormalState + 1);
+    static_assert(
+        []
+        {
+            for (std::size_t i = 0; i < std::size(rows); ++i)
+                if (rows[i].message != MsgSetNormalState + static_cast<int>(i))
+                    return false;
+            return true;
+        }());
     if (message == MsgHeadlineChange)
         OnHeadlineChange(wParam);
     else if (message >= MsgSetNormalState && message <= MsgConfirmInstallCommError)

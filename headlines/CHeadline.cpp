@@ -72,12 +72,7 @@ CHeadline::CHeadline() = default;
 
 CHeadline::CHeadline(const CHeadline& other) = default;
 
-CHeadline& CHeadline::operator=(const CHeadline& other)
-{
-    CHeadline copy(other);
-    swap(copy);
-    return *this;
-}
+CHeadline& CHeadline::operator=(const CHeadline& other) = default;
 
 CHeadline::~CHeadline() = default;
 

@@ -18,6 +18,8 @@ class VESK_EXPORT CHeadline
 {
 public:
     CHeadline();
+    // Member-wise copies: no member points into the headline itself (the
+    // shown part is an enum, not a pointer), so a copy's references stay its own.
     CHeadline(const CHeadline& other);
     CHeadline& operator=(const CHeadline& other);
     virtual ~CHeadline();
