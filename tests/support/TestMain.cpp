@@ -6,14 +6,14 @@
 // Under connections that arrive at the same moment it reports copies and
 // compares between the library's own worker threads, in its own code;
 // those calls are left unchecked, the tests' and the system's code is not.
-// The TLS libraries are not built for it either: their reads and writes on
+// The TLS library is not built for it either: its reads and writes on
 // sockets whose making the checker did not see are taken for races with a
-// later file that gets the same descriptor number.
+// later file that gets the same descriptor number. Only reports with one of
+// its frames are dropped; its locks still order the other threads.
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
 {
     return "called_from_lib:libcpp-httplib.so\n"
-           "called_from_lib:libcrypto.so.3\n"
-           "called_from_lib:libssl.so.3\n";
+           "race:libcrypto.so.3\n";
 }
 
 int main(int argc, char** argv)
