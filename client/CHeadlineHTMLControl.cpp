@@ -7,7 +7,6 @@
 #include "CClientTrace.h"
 #include "CExternalBrowser.h"
 #include "CKeyboardFocus.h"
-#include "CLinkSessionLookup.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
@@ -19,6 +18,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <vector>
 
 namespace vesk::client
@@ -65,8 +65,7 @@ CHeadlineHTMLControl::CHeadlineHTMLControl(vesk::common::EngineAccessor engine, 
       m_links(std::make_unique<CLinkSessionLookup>(engine))
 {
     connect(m_links.get(), &CLinkSessionLookup::Answered, this,
-            [this](const QString&, const QString& link, bool failed)
-            { OnLinkAnswered(link, failed); });
+            &CHeadlineHTMLControl::OnLinkAnswered);
     m_releaseTimer.setSingleShot(true);
     m_releaseTimer.setInterval(ReleaseDelay());
     connect(&m_releaseTimer, &QTimer::timeout, this, &CHeadlineHTMLControl::ReleaseBrowser);
@@ -407,20 +406,29 @@ void CHeadlineHTMLControl::OpenHeadlineLink(const QString& url)
 {
     // The link opens when the service's answer comes; a second click on it
     // meanwhile is not a second exchange.
-    m_links->Start(url);
+    m_links->Start(CInternetRequest::HEADLINE_LINK, url);
 }
 
-void CHeadlineHTMLControl::OnLinkAnswered(const QString& link, bool failed)
+void CHeadlineHTMLControl::OnLinkAnswered(const CLinkSessionLookup::SAnswer& answer)
 {
-    if (failed)
+    if (answer.error)
     {
+        try
+        {
+            std::rethrow_exception(answer.error);
+        }
+        catch (...)
+        {
+            CVeskLogger("CHeadlineHTMLControl::OnBeforeNavigate")
+                .LogException("Error navigating html control.");
+        }
         QMessageBox::critical(window(), CClientStrings::Get(CClientStrings::Title),
                               tr("Error navigating html control."));
         return;
     }
-    if (!link.isEmpty())
+    if (!answer.address.isEmpty())
     {
-        CExternalBrowser::OpenWebAddress(link);
+        CExternalBrowser::OpenWebAddress(answer.address);
         return;
     }
     QMessageBox::warning(window(), CClientStrings::Get(CClientStrings::Title),

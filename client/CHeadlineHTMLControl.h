@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CLinkSessionLookup.h"
 #include "IHeadlineBrowser.h"
 #include "engine/IEngine.h"
 
@@ -25,7 +26,6 @@ namespace vesk::client
 // hands it to the page, which hands it back when Tab leaves its last (or
 // Shift+Tab its first) element.
 class CBrowserProcess;
-class CLinkSessionLookup;
 struct CBrowserMessage;
 
 class CHeadlineHTMLControl : public QWidget, public IHeadlineBrowserHost
@@ -85,7 +85,7 @@ private:
     void EnsureBrowser();
     void ReleaseBrowser();
     void OpenHeadlineLink(const QString& url);
-    void OnLinkAnswered(const QString& link, bool failed);
+    void OnLinkAnswered(const CLinkSessionLookup::SAnswer& answer);
     void SubmitForm(const QString& action, const QByteArray& body);
     void OnBrowserMessage(const CBrowserMessage& message);
     void OnBrowserEnded(bool unanswered);

@@ -1,58 +1,66 @@
 #include "CLinkSessionLookup.h"
 
-#include "diagnostics/CVeskLogger.h"
-
+#include <QThreadPool>
+#include <mutex>
 #include <string>
 
 namespace vesk::client
 {
 using vesk::common::CInternetRequest;
-using vesk::common::CVeskLogger;
+
+struct CLinkSessionLookup::SReceiver
+{
+    std::mutex mutex;
+    CLinkSessionLookup* lookup = nullptr;
+};
 
 CLinkSessionLookup::CLinkSessionLookup(vesk::common::EngineAccessor engine, QObject* parent)
-    : QObject(parent), m_engine(engine)
+    : QObject(parent), m_engine(engine), m_receiver(std::make_shared<SReceiver>())
 {
+    m_receiver->lookup = this;
 }
 
 CLinkSessionLookup::~CLinkSessionLookup()
 {
-    // Answers posted meanwhile are dropped with this object.
-    m_pool.waitForDone();
+    // No worker posts to this object from now on; an answer posted already
+    // goes with the object's pending events.
+    std::lock_guard<std::mutex> guard(m_receiver->mutex);
+    m_receiver->lookup = nullptr;
 }
 
-bool CLinkSessionLookup::Start(const QString& url)
+bool CLinkSessionLookup::Start(CInternetRequest::type type, const QString& url)
 {
-    if (m_pending.contains(url))
+    const Key key(type, url);
+    if (m_pending.contains(key))
         return false;
-    m_pending.insert(url);
-    const vesk::common::EngineAccessor engine = m_engine;
-    m_pool.start(
-        [this, engine, url]
+    m_pending.insert(key);
+    QThreadPool::globalInstance()->start(
+        [receiver = m_receiver, engine = m_engine, type, url]
         {
-            QString link;
-            bool failed = false;
+            SAnswer answer;
+            answer.type = type;
+            answer.url = url;
             try
             {
-                link = QString::fromStdString(engine().GetInternetRequestURLWithSessionID(
-                    CInternetRequest::HEADLINE_LINK, url.toStdString()));
+                answer.address = QString::fromStdString(
+                    engine().GetInternetRequestURLWithSessionID(type, url.toStdString()));
             }
             catch (...)
             {
-                CVeskLogger("CHeadlineHTMLControl::OnBeforeNavigate")
-                    .LogException("Error navigating html control.");
-                failed = true;
+                answer.error = std::current_exception();
             }
-            QMetaObject::invokeMethod(
-                this, [this, url, link, failed] { Finish(url, link, failed); },
-                Qt::QueuedConnection);
+            std::lock_guard<std::mutex> guard(receiver->mutex);
+            if (CLinkSessionLookup* lookup = receiver->lookup)
+                QMetaObject::invokeMethod(
+                    lookup, [lookup, answer] { lookup->Finish(answer); }, Qt::QueuedConnection);
         });
     return true;
 }
 
-void CLinkSessionLookup::Finish(const QString& url, const QString& link, bool failed)
+void CLinkSessionLookup::Finish(const SAnswer& answer)
 {
-    m_pending.remove(url);
-    Q_EMIT Answered(url, link, failed);
+    m_pending.remove(Key(answer.type, answer.url));
+    Q_EMIT Answered(answer);
 }
 
 } // namespace vesk::client

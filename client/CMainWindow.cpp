@@ -108,7 +108,8 @@ CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
       m_trayIcon(std::make_unique<CTaskbarNotificationIcon>()),
       m_sound(std::make_unique<CNotificationSound>()),
       m_notification(std::make_unique<CDesktopNotification>()),
-      m_focusChain(new CFocusChain(*this)), m_session(new CDesktopSession(*m_notification, this))
+      m_focusChain(new CFocusChain(*this)), m_session(new CDesktopSession(*m_notification, this)),
+      m_webLinks(new CWebLinkCommands(engine, this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setFixedSize(CDialogUnits::ToPixels(QSize(335, 236)));
@@ -119,6 +120,8 @@ CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
             &CMainWindow::OnTaskbarNotificationCallback, Qt::QueuedConnection);
     connect(m_notification.get(), &CDesktopNotification::Clicked, this,
             [this] { OnCommand(CmdOpen); });
+    connect(m_webLinks, &CWebLinkCommands::LinkUnavailable, this,
+            &CMainWindow::AsyncSetNormalState);
 }
 
 CMainWindow::~CMainWindow()
@@ -662,16 +665,9 @@ void CMainWindow::OnCommand(int commandId)
         m_session->ShowPreferences(isVisible() ? this : nullptr);
         break;
     default:
-        OnClickWebLink(commandId);
+        m_webLinks->Open(commandId);
         break;
     }
-}
-
-void CMainWindow::OnClickWebLink(int commandId)
-{
-    QWidget* parent = isVisible() ? this : nullptr;
-    if (CWebLinkCommands::Open(commandId, m_engine(), parent) == CWebLinkCommands::Unavailable)
-        AsyncSetNormalState();
 }
 
 void CMainWindow::OnClickAbout()

@@ -25,6 +25,7 @@ class CStaticImage;
 class CStatusBarControl;
 class CTaskbarNotificationIcon;
 class CTaskbarNotificationMenu;
+class CWebLinkCommands;
 
 // The client's only top-level window: the engine's page, the web-link
 // buttons and text links, and the status bar. It receives the engine's
@@ -75,6 +76,7 @@ public:
     bool SoundEnabled() const { return m_soundEnabled; }
     bool IsShutDown() const { return m_shutDown; }
     const CFocusChain& FocusChain() const { return *m_focusChain; }
+    CWebLinkCommands& WebLinks() const { return *m_webLinks; }
 
 public Q_SLOTS:
     void OnCommand(int commandId);
@@ -112,7 +114,6 @@ private:
     void OnHeadlineChange(int wParam);
     void OnTaskbarNotificationCallback(QSystemTrayIcon::ActivationReason reason);
     void ShowTaskbarNotificationMenu();
-    void OnClickWebLink(int commandId);
     void OnClickAbout();
     void OnClickHelp();
     void OnClickEnableSound();
@@ -135,8 +136,9 @@ private:
     std::unique_ptr<CNotificationSound> m_sound;
     std::unique_ptr<CDesktopNotification> m_notification;
     QPointer<CProxySettingsDlg> m_proxyDialog;
-    CFocusChain* m_focusChain;  // owned by the window
-    CDesktopSession* m_session; // owned by the window
+    CFocusChain* m_focusChain;    // owned by the window
+    CDesktopSession* m_session;   // owned by the window
+    CWebLinkCommands* m_webLinks; // owned by the window
     bool m_soundEnabled = true;
     bool m_pageReady = false;
     bool m_startHidden = false;

@@ -7,7 +7,9 @@
 #include "engine/IEngine.h"
 
 #include <QMessageBox>
+#include <QWidget>
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <string>
 
@@ -15,7 +17,6 @@ namespace vesk::client
 {
 using vesk::common::CInternetRequest;
 using vesk::common::CVeskLogger;
-using vesk::common::IEngine;
 
 namespace
 {
@@ -53,40 +54,115 @@ const WebLinkRow WebLinks[] = {
      "CMainWindow::OnClickUpdateRegistration",
      "Error opening the Larkmoor Zerazori registration update page."},
 };
-} // namespace
 
-CWebLinkCommands::Result CWebLinkCommands::Open(int commandId, IEngine& engine,
-                                                QWidget* dialogParent)
+const WebLinkRow* FindRow(int commandId)
 {
     const auto row =
         std::find_if(std::begin(WebLinks), std::end(WebLinks),
                      [commandId](const WebLinkRow& r) { return r.command == commandId; });
-    if (row == std::end(WebLinks))
+    return row == std::end(WebLinks) ? nullptr : row;
+}
+
+const WebLinkRow* FindRow(CInternetRequest::type type)
+{
+    const auto row = std::find_if(std::begin(WebLinks), std::end(WebLinks),
+                                  [type](const WebLinkRow& r) { return r.type == type; });
+    return row == std::end(WebLinks) ? nullptr : row;
+}
+
+// The pages whose address carries a session from the service.
+bool NeedsSession(const WebLinkRow& row)
+{
+    return row.type == CInternetRequest::TELL_A_FRIEND ||
+           row.type == CInternetRequest::UPDATE_REGISTRATION;
+}
+
+// Hands url to the browser, or tells the user that there is none.
+CWebLinkCommands::Result Deliver(const std::string& url, QWidget* dialogParent)
+{
+    if (!url.empty())
+    {
+        CExternalBrowser::OpenWebAddress(QString::fromStdString(url));
+        return CWebLinkCommands::Opened;
+    }
+    QMessageBox::warning(dialogParent, CClientStrings::Get(CClientStrings::Title),
+                         CClientStrings::Get(CClientStrings::UnableToConnect));
+    return CWebLinkCommands::Unavailable;
+}
+
+// Logs and shows the error in flight.
+CWebLinkCommands::Result Fail(const WebLinkRow& row, QWidget* dialogParent)
+{
+    CVeskLogger(row.handler).LogException("%s", row.failure);
+    QMessageBox::critical(dialogParent, CClientStrings::Get(CClientStrings::Title),
+                          QString::fromLatin1(row.failure));
+    return CWebLinkCommands::Failed;
+}
+} // namespace
+
+CWebLinkCommands::CWebLinkCommands(vesk::common::EngineAccessor engine, QWidget* window)
+    : QObject(window), m_engine(engine), m_window(window), m_sessions(engine)
+{
+    connect(&m_sessions, &CLinkSessionLookup::Answered, this, &CWebLinkCommands::OnSessionAnswered);
+}
+
+CWebLinkCommands::Result CWebLinkCommands::Open(int commandId)
+{
+    const WebLinkRow* row = FindRow(commandId);
+    if (row == nullptr)
         return NotALink;
+    if (NeedsSession(*row))
+    {
+        // A second click while the answer is pending is not a second
+        // exchange.
+        m_sessions.Start(row->type);
+        return Pending;
+    }
     try
     {
-        std::string url;
-        if (row->type == CInternetRequest::TELL_A_FRIEND ||
-            row->type == CInternetRequest::UPDATE_REGISTRATION)
-            url = engine.GetInternetRequestURLWithSessionID(row->type, std::string());
-        else
-            url = engine.GetInternetRequestURL(row->type);
-        if (!url.empty())
-        {
-            CExternalBrowser::OpenWebAddress(QString::fromStdString(url));
-            return Opened;
-        }
-        QMessageBox::warning(dialogParent, CClientStrings::Get(CClientStrings::Title),
-                             CClientStrings::Get(CClientStrings::UnableToConnect));
-        return Unavailable;
+        return Told(Deliver(m_engine().GetInternetRequestURL(row->type), DialogParent()));
     }
     catch (...)
     {
-        CVeskLogger(row->handler).LogException("%s", row->failure);
-        QMessageBox::critical(dialogParent, CClientStrings::Get(CClientStrings::Title),
-                              QString::fromLatin1(row->failure));
-        return Failed;
+        return Fail(*row, DialogParent());
     }
+}
+
+bool CWebLinkCommands::IsPending(int commandId) const
+{
+    const WebLinkRow* row = FindRow(commandId);
+    return row != nullptr && m_sessions.IsPending(row->type);
+}
+
+void CWebLinkCommands::OnSessionAnswered(const CLinkSessionLookup::SAnswer& answer)
+{
+    const WebLinkRow* row = FindRow(answer.type);
+    if (row == nullptr)
+        return;
+    Result result = Failed;
+    try
+    {
+        if (answer.error)
+            std::rethrow_exception(answer.error);
+        result = Told(Deliver(answer.address.toStdString(), DialogParent()));
+    }
+    catch (...)
+    {
+        result = Fail(*row, DialogParent());
+    }
+    Q_EMIT Finished(row->command, result);
+}
+
+QWidget* CWebLinkCommands::DialogParent() const
+{
+    return m_window != nullptr && m_window->isVisible() ? m_window : nullptr;
+}
+
+CWebLinkCommands::Result CWebLinkCommands::Told(Result result)
+{
+    if (result == Unavailable)
+        Q_EMIT LinkUnavailable();
+    return result;
 }
 
 } // namespace vesk::client

@@ -70,6 +70,21 @@ std::string CFakeEngine::SessionUrl(int type, const std::string& url) const
     return url + (url.find('?') == std::string::npos ? "" : "&disc=S1");
 }
 
+void CFakeEngine::HoldSessions(bool hold)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_sessionsHeld = hold;
+    }
+    m_sessionsReleased.notify_all();
+}
+
+void CFakeEngine::SetSessionThrows(bool throws)
+{
+    std::lock_guard lock(m_mutex);
+    m_sessionThrows = throws;
+}
+
 void CFakeEngine::SetNewTitles(const std::vector<std::string>& titles)
 {
     std::lock_guard lock(m_mutex);
@@ -254,6 +269,12 @@ std::string CFakeEngine::GetInternetRequestURLWithSessionID(CInternetRequest::ty
                                                             const std::string& url)
 {
     Record("GetInternetRequestURLWithSessionID\t" + std::to_string(type) + "\t" + url);
+    {
+        std::unique_lock lock(m_mutex);
+        m_sessionsReleased.wait(lock, [this] { return !m_sessionsHeld; });
+        if (m_sessionThrows)
+            throw std::runtime_error("no session");
+    }
     return SessionUrl(type, url);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/IEngine.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -51,6 +52,11 @@ public:
     std::string SessionUrl(int type, const std::string& url) const;
     void SetNewTitles(const std::vector<std::string>& titles);
     std::vector<std::string> NewTitles() const;
+    // While held, GetInternetRequestURLWithSessionID waits (after it is
+    // recorded) until the release, as on a stalled answer of the service.
+    void HoldSessions(bool hold);
+    // GetInternetRequestURLWithSessionID throws instead of answering.
+    void SetSessionThrows(bool throws);
     void SetStartThrows(bool throws) { m_startThrows = throws; }
     bool StartThrows() const { return m_startThrows; }
 
@@ -76,6 +82,9 @@ private:
     bool m_sessionDefault = true;
     std::vector<std::string> m_newTitles;
     bool m_startThrows = false;
+    bool m_sessionsHeld = false;
+    bool m_sessionThrows = false;
+    std::condition_variable m_sessionsReleased;
     IClient* m_client = nullptr;
     mutable std::vector<std::string> m_calls;
     std::string m_logFile;

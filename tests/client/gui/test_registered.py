@@ -12,6 +12,8 @@ import enrollment
 import harness
 
 CONNECT_NOW = ("Up", "Up", "Up", "Up", "Return")  # from the bottom: Exit, Open, Proxy, Connect Now
+TELL_A_FRIEND = "e"  # the menu item's accelerator
+UPDATE_REGISTRATION = (390, 10)  # on the link at the window's top
 
 
 class RegisteredTest(unittest.TestCase):
@@ -97,31 +99,55 @@ class RegisteredTest(unittest.TestCase):
         self.assertEqual(self.service.count("landing"), 0)
         self.desktop.wait_colour_count(window, enrollment.FEATURED_FILL, 3000)
 
-    def test_a_stalled_session_answer_leaves_the_window_live_and_the_link_opens_once(self):
-        self.service.fault("mode=stalled-body&ms=6000&action=createSession&times=1")
-        client = self.start("VISIBLE")
-        window = client.main_window()
-        client.wait_page_after("headlines ")
-        black = self.desktop.colour_count(window, (0, 0, 0))
-        enrollment.focus_page(client, window)
-        enrollment.keys(self.desktop, "Tab", "Return")
-        harness.wait_for(lambda: self.service.count("createSession") == 1, what="the session asked for")
-        # A second press on the same link while the answer is pending.
-        enrollment.keys(self.desktop, "Return")
-        # Meanwhile the window paints what was covered and the tray menu opens.
-        x, y, width, height = client.geometry(window)
-        self.desktop.cover(x, y, width, height)
-        time.sleep(0.5)
-        self.assertLess(self.desktop.colour_count(window, (0, 0, 0)), black + 500)
-        self.assertIn("menu ", client.open_menu())
-        client.close_menu()
-        self.assertEqual(client.opened(), [])
-        opened = harness.wait_for(client.opened, what="the link opened outside")
-        self.assertTrue(opened[0].startswith(self.service.base + "/vesk/landing?id=double-miles&disc="),
-                        opened)
-        self.settle()
-        self.assertEqual(len(client.opened()), 1)
-        self.assertEqual(self.service.count("createSession"), 1)
+    # The links that are given a session from the service when followed: how
+    # the user follows each (again: a second time, while the answer is
+    # pending) and how the address that opens starts.
+    def follow_headline(self, client, window, again):
+        if not again:
+            enrollment.focus_page(client, window)
+        enrollment.keys(self.desktop, *(("Return",) if again else ("Tab", "Return")))
+
+    def tell_a_friend(self, client, window, again):
+        client.open_menu()
+        client.choose(TELL_A_FRIEND)
+
+    def update_registration(self, client, window, again):
+        client.click_window(window, *UPDATE_REGISTRATION)
+
+    SESSION_LINKS = [
+        ("headline link", follow_headline, "/vesk/landing?id=double-miles&disc="),
+        ("Tell a Friend", tell_a_friend, "/vesk/register?action=referralForm&"),
+        ("Update Registration", update_registration, "/vesk/register?action=updateRegistrationForm&"),
+    ]
+
+    def test_a_stalled_session_answer_leaves_window_and_tray_live_and_the_link_opens_once(self):
+        for name, follow, target in self.SESSION_LINKS:
+            with self.subTest(name):
+                if self.client is not None:
+                    self.client.stop()
+                    self.setUp()
+                self.service.fault("mode=stalled-body&ms=6000&action=createSession&times=1")
+                client = self.start("VISIBLE")
+                window = client.main_window()
+                client.wait_page_after("headlines ")
+                black = self.desktop.colour_count(window, (0, 0, 0))
+                follow(self, client, window, again=False)
+                harness.wait_for(lambda: self.service.count("createSession") == 1, what="the session asked for")
+                follow(self, client, window, again=True)
+                # Meanwhile the window paints what was covered and the tray menu opens.
+                x, y, width, height = client.geometry(window)
+                self.desktop.cover(x, y, width, height)
+                time.sleep(0.5)
+                self.assertLess(self.desktop.colour_count(window, (0, 0, 0)), black + 500)
+                self.assertIn("menu ", client.open_menu())
+                client.close_menu()
+                self.assertEqual(client.opened(), [])
+                opened = harness.wait_for(client.opened, what="the link opened outside")
+                self.assertTrue(opened[0].startswith(self.service.base + target), opened)
+                self.assertIn("&disc=", opened[0])
+                self.settle()
+                self.assertEqual(len(client.opened()), 1)
+                self.assertEqual(self.service.count("createSession"), 1)
 
     def restart(self, client):
         """Exit and a new start, which polls at once; the headline change

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vesk::test
 {
 
@@ -13,6 +15,8 @@ class CClientTestApp
 public:
     static void Ensure();
     static void ProcessEvents();
+    // Handles events until done() holds, for at most timeoutMs; done().
+    static bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
     static QString TracePath();
     static QString Trace();
 };

@@ -5,7 +5,6 @@
 #include "ClientIds.h"
 #include "diagnostics/CVeskException.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace vesk::test
@@ -81,14 +80,9 @@ TEST_F(HeadlineControlTest, NavigationsTurnIntoEngineActionsByMode)
         control->SetNavigationMode(c.mode);
         EXPECT_EQ(control->OnBeforeNavigate(QStringLiteral("https://www.example.com/h1"), false),
                   c.goesAhead);
-        CClientTestApp::ProcessEvents();
         // A link's session is asked for on a worker thread.
         const size_t expected = c.engineCall ? 1u : 0u;
-        for (int i = 0; i < 500 && CFakeEngine::Get().Calls().size() < expected; ++i)
-        {
-            QThread::msleep(10);
-            CClientTestApp::ProcessEvents();
-        }
+        CClientTestApp::WaitUntil([&] { return CFakeEngine::Get().Calls().size() >= expected; });
         EXPECT_EQ(CFakeEngine::Get().Calls().size(), expected);
         if (c.engineCall)
         {

@@ -7,6 +7,7 @@
 #include "CTaskbarNotificationIcon.h"
 #include "CTaskbarNotificationMenu.h"
 #include "CTranslation.h"
+#include "CWebLinkCommands.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "support/CTestEnvironment.h"
@@ -15,11 +16,14 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace vesk::test
 {
@@ -166,8 +170,111 @@ TEST_F(MainWindowTest, ConnectNowPollsAndWebLinksAskTheEngineForTheirType)
     EXPECT_EQ(CFakeEngine::Get().Count("GetInternetRequestURL\t5"), 1);
     window->OnCommand(CmdTellAFriend);
     window->OnCommand(CtlUpdateRegistration);
+    // Their sessions are asked for on worker threads.
+    EXPECT_TRUE(CClientTestApp::WaitUntil(
+        [] { return CFakeEngine::Get().Count("GetInternetRequestURLWithSessionID") == 2; }));
     EXPECT_EQ(CFakeEngine::Get().Count("GetInternetRequestURLWithSessionID\t10\t"), 1);
     EXPECT_EQ(CFakeEngine::Get().Count("GetInternetRequestURLWithSessionID\t11\t"), 1);
+}
+
+// Accepts every message box as it opens, and keeps its text.
+class CMessageBoxAnswerer
+{
+public:
+    CMessageBoxAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this]
+                         {
+                             for (QWidget* w : QApplication::topLevelWidgets())
+                                 if (auto* box = qobject_cast<QMessageBox*>(w);
+                                     box != nullptr && box->isVisible())
+                                 {
+                                     m_texts << box->text();
+                                     box->accept();
+                                 }
+                         });
+        m_timer.start(20);
+    }
+    const QStringList& Texts() const { return m_texts; }
+
+private:
+    QTimer m_timer;
+    QStringList m_texts;
+};
+
+TEST_F(MainWindowTest, SessionPagesOpenOrTellWhenTheirAnswerComesAndAskOnceWhilePending)
+{
+    const QString unable = CClientStrings::Get(CClientStrings::UnableToConnect);
+    const struct
+    {
+        int command;
+        const char* answer; // null: the engine's address, "!": the engine throws
+        CWebLinkCommands::Result result;
+        const char* told; // the box's text, or the address handed to the browser
+    } cases[] = {
+        {CmdTellAFriend, nullptr, CWebLinkCommands::Opened,
+         "https://www.example.com/link/10?a=1&disc=S1"},
+        {CtlUpdateRegistration, nullptr, CWebLinkCommands::Opened,
+         "https://www.example.com/link/11?a=1&disc=S1"},
+        {CmdTellAFriend, "", CWebLinkCommands::Unavailable, nullptr},
+        {CmdTellAFriend, "!", CWebLinkCommands::Failed,
+         "Error opening the 'Tell a Friend' window."},
+        {CtlUpdateRegistration, "!", CWebLinkCommands::Failed,
+         "Error opening the Larkmoor Zerazori registration update page."},
+    };
+    const std::string opened = CTestEnvironment::Root() + "/opened.txt";
+    const std::string log = CTestEnvironment::DataPath() + "/Vesk.log";
+    std::vector<std::pair<int, CWebLinkCommands::Result>> finished;
+    QObject::connect(&window->WebLinks(), &CWebLinkCommands::Finished,
+                     [&](int command, CWebLinkCommands::Result result)
+                     { finished.emplace_back(command, result); });
+    CMessageBoxAnswerer boxes;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.told ? c.told : "unavailable");
+        FireFromEngineThread("AsyncSetCommErrorState");
+        CFakeEngine& engine = CFakeEngine::Get();
+        engine.SetSessionAnswer(c.answer ? c.answer : "", c.answer == nullptr);
+        engine.SetSessionThrows(c.answer != nullptr && std::string(c.answer) == "!");
+        engine.HoldSessions(true);
+        engine.ClearCalls();
+        finished.clear();
+        const int boxesBefore = boxes.Texts().size();
+        window->OnCommand(c.command);
+        ASSERT_TRUE(CClientTestApp::WaitUntil(
+            [&] { return engine.Count("GetInternetRequestURLWithSessionID") == 1; }));
+        // Clicked again while the answer is pending.
+        window->OnCommand(c.command);
+        EXPECT_TRUE(window->WebLinks().IsPending(c.command));
+        engine.HoldSessions(false);
+        ASSERT_TRUE(CClientTestApp::WaitUntil([&] { return !finished.empty(); }));
+        CClientTestApp::WaitUntil([] { return false; }, 100);
+        EXPECT_EQ(engine.Count("GetInternetRequestURLWithSessionID"), 1);
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(finished[0], std::make_pair(c.command, c.result));
+        const QStringList told = boxes.Texts().mid(boxesBefore);
+        switch (c.result)
+        {
+        case CWebLinkCommands::Opened:
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_TRUE(CClientTestApp::WaitUntil(
+                [&]
+                { return CTestEnvironment::ReadFile(opened).find(c.told) != std::string::npos; }));
+            break;
+        case CWebLinkCommands::Unavailable:
+            EXPECT_EQ(told, QStringList{unable});
+            // The window shows its normal state again.
+            EXPECT_EQ(window->StatusText().toStdString(), "Ready");
+            break;
+        default:
+            EXPECT_EQ(told, QStringList{QString::fromLatin1(c.told)});
+            EXPECT_NE(CTestEnvironment::ReadFile(log).find(c.told), std::string::npos);
+            break;
+        }
+    }
+    CFakeEngine::Get().SetSessionAnswer("", true);
+    CFakeEngine::Get().SetSessionThrows(false);
 }
 
 TEST_F(MainWindowTest, CloseHidesAndExitStopsTheEngineAndSavesTheWindow)
