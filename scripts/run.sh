@@ -39,6 +39,11 @@ while [ $# -gt 0 ]; do
     shift
 done
 
+if [ "$mode" = screenshot ] && [ -n "$keep" ]; then
+    echo "run: --screenshot pictures a first start; it does not go with --keep-data" >&2
+    exit 2
+fi
+
 bin="$root/build/release/bin"
 state="$root/build/demo"      # where a running demo leaves its address for --push
 catalogue="$root/tools/alert-service/catalogue"
@@ -109,6 +114,18 @@ for f in Vesk libVeskBrowser.so VeskBrowserHost vesk-alert-service; do
     fi
 done
 
+# --- on a virtual display: pictures ------------------------------------------
+
+# The GUI tests' screenshot pipeline takes the demo's path: the form, filled
+# in, the first headlines, the desktop with tray icon and notification, and
+# the follow-up texts of expired headlines four minutes later.
+if [ "$mode" = screenshot ]; then
+    command -v import >/dev/null || { echo "run: ImageMagick is missing; run scripts/deps.sh" >&2; exit 1; }
+    exec python3 tests/client/gui/screenshots.py --bin "$bin" --catalogue "$catalogue/demo.txt" \
+        "${shots:-build/screenshots}" signup-form=1-signup signup-filled=2-signup-filled \
+        headlines=3-headlines desktop=4-desktop follow-up=5-follow-up
+fi
+
 # --- the throwaway world ----------------------------------------------------
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/vesk-demo.XXXXXX")"
@@ -120,7 +137,6 @@ cleanup() {
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    if declare -F vd_stop >/dev/null; then vd_stop; fi
     if [ "$(readlink "$state/current" 2>/dev/null)" = "$work" ]; then rm -f "$state/current"; fi
     rm -rf "$work"
 }
@@ -186,73 +202,11 @@ mkdir -p "$state"
 echo "$vesk_data/Vesk.log" >"$work/log-path"
 ln -sfn "$work" "$state/current"
 
-# --- on a virtual display: pictures ------------------------------------------
-
-# shellcheck source=scripts/lib/virtual-desktop.sh
-. "$root/scripts/lib/virtual-desktop.sh"
-traced() { grep -q "$1" "$work/trace.txt" 2>/dev/null; }
-trace_grew() { [ "$(wc -l <"$work/trace.txt")" -gt "$lines" ]; }
-has_window() { [ -n "$(vd_main_window)" ]; }
-
 start_client() {
     "$program/Vesk" >>"$work/client.log" 2>&1 &
     client_pid=$!
     pids+=("$client_pid")
 }
-
-if [ "$mode" = screenshot ]; then
-    shots="$(realpath -m "${shots:-build/screenshots}")"
-    mkdir -p "$shots"
-    command -v import >/dev/null || { echo "run: ImageMagick is missing; run scripts/deps.sh" >&2; exit 1; }
-    vd_start "$work"
-    # Links and the welcome page go to a list instead of a browser.
-    mkdir -p "$work/bin"
-    # shellcheck disable=SC2016 # "$1" belongs to the written script
-    printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$work/opened.txt" >"$work/bin/xdg-open"
-    chmod +x "$work/bin/xdg-open"
-    export PATH="$work/bin:$PATH" VESK_CLIENT_TRACE="$work/trace.txt" QT_QPA_PLATFORM=xcb
-
-    echo "run: VESK! on the virtual display $DISPLAY, service $service"
-    start_client
-    vd_wait_for 60 "the main window" has_window
-    win="$(vd_main_window)"
-    vd_wait_for 60 "the sign-up form" traced OnSetRegisterFormReady
-    sleep 4
-    import -window "$win" "$shots/1-signup.png"
-    # Sign up as a customer would.
-    vd_sign_up "$win" Ann Lee ann.lee@example.com BOS 12345678
-    sleep 1
-    import -window "$win" "$shots/2-signup-filled.png"
-    vd_submit
-    echo "run: wrote $shots/1-signup.png and 2-signup-filled.png"
-    vd_wait_for 60 "the enrollment" traced OnSetRegisterSucceed
-    vd_wait_for 60 "the first headlines" traced OnSetNewMessageState
-    enrolled=$(date +%s)
-    sleep 4
-    import -window "$win" "$shots/3-headlines.png"
-    import -window root -crop 1024x460+0+0 +repage "$shots/4-desktop.png"
-    echo "run: wrote 3-headlines.png and 4-desktop.png (window, tray icon, notification)"
-    if [ -s "$work/opened.txt" ]; then
-        echo "run: the welcome page VESK! opened: $(head -n 1 "$work/opened.txt")"
-    fi
-
-    # The first headlines expire from two and a half minutes after the
-    # sign-up on; the page follows at the client's next minute refresh,
-    # which reports to the window.
-    echo "run: waiting about four minutes for the follow-up texts of expired headlines"
-    left=$((enrolled + 200 - $(date +%s)))
-    [ "$left" -le 0 ] || sleep "$left"
-    lines="$(wc -l <"$work/trace.txt")"
-    vd_wait_for 70 "a headline refresh" trace_grew || true
-    sleep 3
-    import -window "$win" "$shots/5-follow-up.png"
-    echo "run: wrote 5-follow-up.png"
-    kill -TERM "$client_pid"
-    wait "$client_pid" || true
-    vd_stop
-    echo "run: screenshots in $shots"
-    exit 0
-fi
 
 # --- on your desktop -----------------------------------------------------------
 

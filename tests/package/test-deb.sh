@@ -233,12 +233,13 @@ EOF
 vd_start "$work"
 
 # run_client AS_USER HOME PROGRAM: the program as that user in a home and
-# XDG folders of its own; VESK_PROGRAM_DIR is not set, so the library
-# finds its folder itself.
+# XDG folders of its own, tracing what it shows into HOME/trace.txt;
+# VESK_PROGRAM_DIR is not set, so the library finds its folder itself.
 run_client() {
     local user="$1" home="$2" program="$3"
     local env=(env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin DISPLAY="$DISPLAY"
-        XDG_RUNTIME_DIR="$home/runtime" XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=xcb)
+        XDG_RUNTIME_DIR="$home/runtime" XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=xcb
+        VESK_CLIENT_TRACE="$home/trace.txt")
     if [ "$user" = "$(id -un)" ]; then
         mkdir -p "$home/runtime"
         chmod 700 "$home/runtime"
@@ -257,11 +258,10 @@ run_client() {
 }
 comes_up() { # HOME: the window shows and the data folder's log has the form request
     local log="$1/.local/share/Larkmoor Zerazori/Vesk/Vesk.log"
-    vd_wait_for 60 "the main window" has_window &&
+    vd_main_window >/dev/null &&
         vd_wait_for 30 "the sign-up form request in $log" grep -q \
             "Requesting URL = https://127.0.0.1:$port/vesk/service?action=installForm" "$log"
 }
-has_window() { [ -n "$(vd_main_window)" ]; }
 
 # The unpacked tree, run from where it lies. Its Vesk.ini links to the
 # machine's /etc/vesk; an administrator points it at the scratch root's own
@@ -311,10 +311,7 @@ check "the installed launcher is on PATH" test "$(command -v vesk)" = /usr/bin/v
 
 run_client "$asks" "$work/$asks" /usr/bin/vesk
 check "the installed program comes up against the service" comes_up "$work/$asks"
-win="$(vd_main_window)"
-sleep 4 # the form's page renders
-vd_sign_up "$win" Ann Lee ann.lee@example.com BOS 12345678
-vd_submit
+vd_sign_up "$work/$asks" Ann Lee ann.lee@example.com BOS 12345678 || fail "sign-up in the installed program"
 registered() { [ "$(admin registrations | grep -c .)" -eq 1 ]; }
 check "the installed program enrolls" vd_wait_for 60 "the registration" registered
 id="$(admin registrations | cut -f1)"

@@ -73,14 +73,25 @@ def focus_page(client, window, x=200, y=90):
     time.sleep(0.3)
 
 
-def sign_up(client, window, first="Ann", last="Lee", email="ann@example.com", airport="zrz", flyer=None):
-    """Fills in the service's sign-up form shown in the window and sends it:
-    names, e-mail, home airport, the Flyer Club number if given, consent
-    ticked."""
+def fill_in(client, window, first="Ann", last="Lee", email="ann@example.com", airport="zrz", flyer=None):
+    """Fills in the service's sign-up form shown in the window as a user
+    would: names, e-mail, home airport, the Flyer Club number if given,
+    consent ticked; the keyboard is then on the form's button."""
     desktop = client.desktop
     client.wait_page_after("state CMainWindow::OnSetRegisterFormReady")
     focus_page(client, window)
     for value in (first, last, email, airport) + ((flyer,) if flyer else ()):
         keys(desktop, "Tab")
         desktop.xdotool("type", "--delay", 25, value)
-    keys(desktop, *(("Tab",) if flyer else ("Tab", "Tab")), "space", "Tab", "Return")
+    keys(desktop, *(("Tab",) if flyer else ("Tab", "Tab")), "space", "Tab")
+
+
+def send(client):
+    """Presses the form's button once fill_in has left the keyboard on it."""
+    keys(client.desktop, "Return")
+
+
+def sign_up(client, window, first="Ann", last="Lee", email="ann@example.com", airport="zrz", flyer=None):
+    """Fills in the service's sign-up form shown in the window and sends it."""
+    fill_in(client, window, first, last, email, airport, flyer)
+    send(client)

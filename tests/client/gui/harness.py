@@ -168,8 +168,10 @@ class Desktop:
             self.xdotool("mousemove", "--sync", x + 1 if x == 0 else x - 1, y)
         self.xdotool("mousemove", "--sync", x, y)
 
-    def screenshot(self, path, window="root"):
-        subprocess.run(["/usr/bin/import", "-window", str(window), path], env=self.env, check=True)
+    def screenshot(self, path, window="root", crop=None):
+        """A PNG of the window; crop: "WxH+X+Y", a part of it."""
+        cut = ["-crop", crop, "+repage"] if crop else []
+        subprocess.run(["/usr/bin/import", "-window", str(window)] + cut + [path], env=self.env, check=True)
 
     def close_window(self, window):
         """Asks the window to close, as a window manager's close button does
@@ -644,3 +646,32 @@ class RealClient(_Program):
         """Ends the program through its menu and starts it again."""
         self.exit_from_menu(timeout)
         self.launch()
+
+
+class RunningDesktop(Desktop):
+    """The desktop that another process started (desktop_cli.py start), found
+    through the environment it handed out (DISPLAY): window look-ups, input
+    and pictures. close() leaves it running."""
+
+    def __init__(self, env=None):
+        self.env = dict(os.environ if env is None else env)
+        self.display = self.env["DISPLAY"]
+        self.root = None
+        self.procs = []
+
+    def close(self):
+        pass
+
+
+class RunningProgram(_Program):
+    """A client that something else started on a desktop (a script, as
+    another user), seen through the trace it writes to DIR/trace.txt (its
+    VESK_CLIENT_TRACE): its windows, its tray icon and menu, and its page's
+    progress. stop() leaves it running."""
+
+    def __init__(self, desktop, trace_dir):
+        self.desktop = desktop
+        self.dir = trace_dir
+        self.proc = None
+        self.log = None
+        self.args = []
