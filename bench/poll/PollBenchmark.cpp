@@ -14,6 +14,7 @@
 #include "protocol/CInstallConfirmRequestMessage.h"
 #include "protocol/CInternetAddress.h"
 #include "protocol/CInternetRequest.h"
+#include "protocol/CXercesPlatform.h"
 
 #include <curl/curl.h>
 
@@ -322,6 +323,9 @@ int main(int argc, char** argv)
     try
     {
         curl_global_init(CURL_GLOBAL_DEFAULT);
+        // The engine holds the XML library for its whole run, so that a poll
+        // never pays its set-up and tear-down; so does this program.
+        const vesk::common::CXercesPlatform xml;
         std::printf("%8s %9s %10s %10s %8s %9s %9s %8s\n", "headlines", "body MiB", "poll ms",
                     "curl ms", "ratio", "peak MiB", "peak/body", "shown");
         // The configuration is read once: one service for every size.
