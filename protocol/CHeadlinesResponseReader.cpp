@@ -83,11 +83,12 @@ void CHeadlinesResponseReader::Parse(const std::string& fileName,
 
 std::size_t CHeadlinesResponseReader::NameIndex(const XMLCh* name)
 {
-    const std::u16string key(reinterpret_cast<const char16_t*>(name));
-    const auto [it, added] = m_nameIndex.try_emplace(key, m_names.size());
-    if (added)
-        m_names.push_back(Narrow(name));
-    return it->second;
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(name));
+    if (const auto known = m_nameIndex.find(key); known != m_nameIndex.end())
+        return known->second;
+    m_names.push_back(Narrow(name));
+    m_nameIndex.emplace(key, m_names.size() - 1);
+    return m_names.size() - 1;
 }
 
 CHeadlinesResponseReader::EFrame

@@ -3,7 +3,9 @@
 #include "VeskExport.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -107,7 +109,16 @@ private:
     std::string m_rootName;
     std::vector<SItem> m_items;
     std::vector<std::string> m_names;
-    std::unordered_map<std::u16string, std::size_t> m_nameIndex;
+    // Looked up by a view of the parser's text: no copy per element.
+    struct SNameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view name) const
+        {
+            return std::hash<std::u16string_view>()(name);
+        }
+    };
+    std::unordered_map<std::u16string, std::size_t, SNameHash, std::equal_to<>> m_nameIndex;
     std::size_t m_field = 0;
     bool m_statusOpen = false;
     bool m_inPiece = false;
