@@ -8,6 +8,7 @@
 //
 //   vesk_poll_bench [--rounds N] [SIZE...]
 #include "config/CConfiguration.h"
+#include "engine/ReleaseFreeMemory.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
@@ -246,6 +247,8 @@ SPoll Poll(vesk::common::CDisplayableHeadlines& displayable, std::string& html)
         if (message.RetrieveMessages(true, true) != 0)
             throw std::runtime_error("poll failed");
     }
+    // As the engine does once the exchange is over.
+    vesk::common::ReleaseFreeMemory();
     displayable.Refresh();
     html = vesk::common::CHeadlineHTMLContentProvider(displayable).GetContent();
     SPoll poll;
