@@ -5,6 +5,7 @@
 #include "protocol/CSafeEntityResolver.h"
 #include "protocol/CTranscodedString.h"
 
+#include <algorithm>
 #include <memory>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
@@ -19,6 +20,8 @@ namespace
 {
 // As for the tree parse: responses never use entities of their own.
 constexpr XMLSize_t kEntityExpansionLimit = 100;
+
+constexpr std::size_t kMostPiecesReserved = 64;
 
 struct CWideRelease
 {
@@ -122,6 +125,9 @@ CHeadlinesResponseReader::ChildFrame(std::size_t nameIndex, const xercesc::Attri
         if (!is("headline") || attributes.getLength() == 0)
             return EFrame::Other;
         SHeadline headline;
+        // Headlines of one answer have about as many pieces each; an odd one
+        // with very many sets no measure for the rest.
+        headline.pieces.reserve(std::min<std::size_t>(m_lastPieceCount, kMostPiecesReserved));
         for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
         {
             if (m_names[NameIndex(attributes.getQName(i))] == "id")
@@ -154,6 +160,8 @@ void CHeadlinesResponseReader::endElement(const XMLCh*, const XMLCh*, const XMLC
     // A status without children has no text either.
     if (!m_frames.empty() && m_frames.back() == EFrame::Status)
         m_statusOpen = false;
+    if (!m_frames.empty() && m_frames.back() == EFrame::Headline)
+        m_lastPieceCount = m_items.back().headlines.back().pieces.size();
     if (!m_frames.empty())
         m_frames.pop_back();
 }

@@ -120,6 +120,7 @@ private:
     };
     std::unordered_map<std::u16string, std::size_t, SNameHash, std::equal_to<>> m_nameIndex;
     std::size_t m_field = 0;
+    std::size_t m_lastPieceCount = 0;
     bool m_statusOpen = false;
     bool m_inPiece = false;
     std::u16string m_piece;
