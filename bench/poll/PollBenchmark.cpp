@@ -234,7 +234,9 @@ struct SPoll
 };
 
 // One poll as the engine runs it: the exchange (answer to file, parse,
-// headlines saved), then the refresh and the page.
+// headlines saved), then the refresh and the page. What the engine pays once
+// (the XML library, held for its run; the trust store, read at the first
+// transfer and kept up to an hour) is paid by the unmeasured first poll.
 SPoll Poll(vesk::common::CDisplayableHeadlines& displayable, std::string& html)
 {
     // Freed memory goes back first, so that the mark shows what the poll adds.
