@@ -6,6 +6,7 @@
 #include "protocol/CTranscodedString.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
@@ -45,6 +46,16 @@ std::string Narrow(const char16_t* text, std::size_t length)
         narrow[i] = static_cast<char>(text[i]);
     }
     return narrow;
+}
+// Whether the terminated text is exactly this name.
+bool IsText(const std::u16string& name, const XMLCh* text)
+{
+    for (std::size_t i = 0; i < name.size(); ++i)
+    {
+        if (text[i] != name[i])
+            return false;
+    }
+    return text[name.size()] == 0;
 }
 } // namespace
 
@@ -86,12 +97,19 @@ void CHeadlinesResponseReader::Parse(const std::string& fileName,
 
 std::size_t CHeadlinesResponseReader::NameIndex(const XMLCh* name)
 {
+    SRecentName& recent =
+        m_recentNames[(reinterpret_cast<std::uintptr_t>(name) >> 4) % m_recentNames.size()];
+    if (recent.text == name && IsText(*recent.name, name))
+        return recent.index;
     const std::u16string_view key(reinterpret_cast<const char16_t*>(name));
-    if (const auto known = m_nameIndex.find(key); known != m_nameIndex.end())
-        return known->second;
-    m_names.push_back(Narrow(name));
-    m_nameIndex.emplace(key, m_names.size() - 1);
-    return m_names.size() - 1;
+    auto known = m_nameIndex.find(key);
+    if (known == m_nameIndex.end())
+    {
+        m_names.push_back(Narrow(name));
+        known = m_nameIndex.emplace(key, m_names.size() - 1).first;
+    }
+    recent = SRecentName{name, &known->first, known->second};
+    return known->second;
 }
 
 CHeadlinesResponseReader::EFrame

@@ -2,6 +2,7 @@
 
 #include "VeskExport.h"
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -119,6 +120,16 @@ private:
         }
     };
     std::unordered_map<std::u16string, std::size_t, SNameHash, std::equal_to<>> m_nameIndex;
+    // The names met last, by the address the parser gave them at: it hands
+    // out the same name of an element at the same address, so most look-ups
+    // end here after one comparison of the text.
+    struct SRecentName
+    {
+        const XMLCh* text = nullptr;
+        const std::u16string* name = nullptr;
+        std::size_t index = 0;
+    };
+    std::array<SRecentName, 64> m_recentNames{};
     std::size_t m_field = 0;
     std::size_t m_lastPieceCount = 0;
     bool m_statusOpen = false;
