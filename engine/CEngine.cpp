@@ -5,6 +5,7 @@
 #include "engine/CAnchoredSchedule.h"
 #include "engine/CBrowserLauncher.h"
 #include "engine/CRegisterHTMLMessageProvider.h"
+#include "engine/ReleaseFreeMemory.h"
 #include "engine/StaleTemporaryFiles.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
@@ -349,10 +350,7 @@ void CEngine::PollServerOnce()
     try
     {
         if (IsVeskClientRegistered())
-        {
-            CHeadlinesUpdatesRequestMessage message;
-            ReactToGetMessagesCode(message.RetrieveMessages(true, true));
-        }
+            ReactToGetMessagesCode(RetrieveHeadlines());
         else if (HaveRegisterInformation())
         {
             StartConfirmInstallThread();
@@ -369,6 +367,19 @@ void CEngine::PollServerOnce()
         m_commErrorState = true;
         UpdateUserInterfaceState();
     }
+}
+
+int CEngine::RetrieveHeadlines()
+{
+    int code = 0;
+    {
+        CHeadlinesUpdatesRequestMessage message;
+        code = message.RetrieveMessages(true, true);
+    }
+    // The answer's pieces are all free now: their pages go back before the
+    // refresh that the code may wake builds a new page.
+    ReleaseFreeMemory();
+    return code;
 }
 
 void CEngine::ReactToGetMessagesCode(int code)

@@ -83,6 +83,8 @@ private:
     void ConfirmInstallThreadProc();
 
     void PollServerOnce();
+    // One get-messages exchange; its code.
+    int RetrieveHeadlines();
     void ReactToGetMessagesCode(int code);
     void RefreshHeadlinesOnce();
 

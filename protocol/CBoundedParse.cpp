@@ -2,6 +2,7 @@
 
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/CVeskException.h"
+#include "protocol/CForwardText.h"
 #include "protocol/CTransferCancellation.h"
 #include "protocol/CXmlLimitScanner.h"
 
@@ -22,16 +23,20 @@ struct CFileClose
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::string ReadAll(const std::string& name, std::uint64_t size)
+// The first size bytes of the file, scanned as they are read: the answer is
+// never held whole.
+std::string ScanFile(const std::string& name, std::uint64_t size, const SResponseLimits& limits)
 {
     const std::unique_ptr<std::FILE, CFileClose> file(CFileSystem::OpenFile(name.c_str(), "rb"));
     if (!file)
         throw CVeskException("fopen(\"%s\") failed: %s", name.c_str(), std::strerror(errno));
-    std::string text(static_cast<std::size_t>(size), '\0');
-    const std::size_t read = std::fread(text.data(), 1, text.size(), file.get());
-    text.resize(read);
-    return text;
+    CForwardText text(file.get(), size);
+    return CXmlLimitScanner::Check(text, limits);
 }
+
+// Pieces of markup between two looks at the clock: a piece takes a few
+// microseconds, reading the clock a good part of that.
+constexpr unsigned kPiecesPerClockLook = 32;
 
 // One piece of markup at a time, so that a cancel or the deadline is seen.
 template <class Parser>
@@ -40,10 +45,11 @@ void RunProgressively(Parser& parser, const xercesc::InputSource& source,
 {
     xercesc::XMLPScanToken token;
     bool more = parser.parseFirst(source, token);
-    while (more)
+    for (unsigned pieces = 0; more; ++pieces)
     {
         const bool cancelled = CTransferCancellation::IsCancelled();
-        if (cancelled || CBoundedParse::Clock::now() > deadline)
+        if (cancelled ||
+            (pieces % kPiecesPerClockLook == 0 && CBoundedParse::Clock::now() > deadline))
         {
             parser.parseReset(token);
             throw CVeskException(cancelled ? "The parse of the response was cancelled"
@@ -63,7 +69,7 @@ void CBoundedParse::CheckFile(const std::string& name, const SResponseLimits& li
     if (static_cast<std::uint64_t>(size) > limits.maxBodyBytes)
         throw CVeskException("The response of %lld bytes passes the limit of %llu bytes", size,
                              static_cast<unsigned long long>(limits.maxBodyBytes));
-    const std::string passed = CXmlLimitScanner::Check(ReadAll(name, size), limits);
+    const std::string passed = ScanFile(name, static_cast<std::uint64_t>(size), limits);
     if (!passed.empty())
         throw CVeskException("%s", passed.c_str());
 }

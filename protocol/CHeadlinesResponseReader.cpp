@@ -5,6 +5,8 @@
 #include "protocol/CSafeEntityResolver.h"
 #include "protocol/CTranscodedString.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
@@ -19,6 +21,8 @@ namespace
 {
 // As for the tree parse: responses never use entities of their own.
 constexpr XMLSize_t kEntityExpansionLimit = 100;
+
+constexpr std::size_t kMostPiecesReserved = 64;
 
 struct CWideRelease
 {
@@ -42,6 +46,16 @@ std::string Narrow(const char16_t* text, std::size_t length)
         narrow[i] = static_cast<char>(text[i]);
     }
     return narrow;
+}
+// Whether the terminated text is exactly this name.
+bool IsText(const std::u16string& name, const XMLCh* text)
+{
+    for (std::size_t i = 0; i < name.size(); ++i)
+    {
+        if (text[i] != name[i])
+            return false;
+    }
+    return text[name.size()] == 0;
 }
 } // namespace
 
@@ -83,11 +97,19 @@ void CHeadlinesResponseReader::Parse(const std::string& fileName,
 
 std::size_t CHeadlinesResponseReader::NameIndex(const XMLCh* name)
 {
-    const std::u16string key(reinterpret_cast<const char16_t*>(name));
-    const auto [it, added] = m_nameIndex.try_emplace(key, m_names.size());
-    if (added)
+    SRecentName& recent =
+        m_recentNames[(reinterpret_cast<std::uintptr_t>(name) >> 4) % m_recentNames.size()];
+    if (recent.text == name && IsText(*recent.name, name))
+        return recent.index;
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(name));
+    auto known = m_nameIndex.find(key);
+    if (known == m_nameIndex.end())
+    {
         m_names.push_back(Narrow(name));
-    return it->second;
+        known = m_nameIndex.emplace(key, m_names.size() - 1).first;
+    }
+    recent = SRecentName{name, &known->first, known->second};
+    return known->second;
 }
 
 CHeadlinesResponseReader::EFrame
@@ -121,6 +143,9 @@ CHeadlinesResponseReader::ChildFrame(std::size_t nameIndex, const xercesc::Attri
         if (!is("headline") || attributes.getLength() == 0)
             return EFrame::Other;
         SHeadline headline;
+        // Headlines of one answer have about as many pieces each; an odd one
+        // with very many sets no measure for the rest.
+        headline.pieces.reserve(std::min<std::size_t>(m_lastPieceCount, kMostPiecesReserved));
         for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
         {
             if (m_names[NameIndex(attributes.getQName(i))] == "id")
@@ -153,6 +178,8 @@ void CHeadlinesResponseReader::endElement(const XMLCh*, const XMLCh*, const XMLC
     // A status without children has no text either.
     if (!m_frames.empty() && m_frames.back() == EFrame::Status)
         m_statusOpen = false;
+    if (!m_frames.empty() && m_frames.back() == EFrame::Headline)
+        m_lastPieceCount = m_items.back().headlines.back().pieces.size();
     if (!m_frames.empty())
         m_frames.pop_back();
 }

@@ -2,8 +2,11 @@
 
 #include "VeskExport.h"
 
+#include <array>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -107,8 +110,28 @@ private:
     std::string m_rootName;
     std::vector<SItem> m_items;
     std::vector<std::string> m_names;
-    std::unordered_map<std::u16string, std::size_t> m_nameIndex;
+    // Looked up by a view of the parser's text: no copy per element.
+    struct SNameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view name) const
+        {
+            return std::hash<std::u16string_view>()(name);
+        }
+    };
+    std::unordered_map<std::u16string, std::size_t, SNameHash, std::equal_to<>> m_nameIndex;
+    // The names met last, by the address the parser gave them at: it hands
+    // out the same name of an element at the same address, so most look-ups
+    // end here after one comparison of the text.
+    struct SRecentName
+    {
+        const XMLCh* text = nullptr;
+        const std::u16string* name = nullptr;
+        std::size_t index = 0;
+    };
+    std::array<SRecentName, 64> m_recentNames{};
     std::size_t m_field = 0;
+    std::size_t m_lastPieceCount = 0;
     bool m_statusOpen = false;
     bool m_inPiece = false;
     std::u16string m_piece;

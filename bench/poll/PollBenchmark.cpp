@@ -8,12 +8,14 @@
 //
 //   vesk_poll_bench [--rounds N] [SIZE...]
 #include "config/CConfiguration.h"
+#include "engine/ReleaseFreeMemory.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
 #include "protocol/CInstallConfirmRequestMessage.h"
 #include "protocol/CInternetAddress.h"
 #include "protocol/CInternetRequest.h"
+#include "protocol/CXercesPlatform.h"
 
 #include <curl/curl.h>
 
@@ -232,7 +234,9 @@ struct SPoll
 };
 
 // One poll as the engine runs it: the exchange (answer to file, parse,
-// headlines saved), then the refresh and the page.
+// headlines saved), then the refresh and the page. What the engine pays once
+// (the XML library, held for its run; the trust store, read at the first
+// transfer and kept up to an hour) is paid by the unmeasured first poll.
 SPoll Poll(vesk::common::CDisplayableHeadlines& displayable, std::string& html)
 {
     // Freed memory goes back first, so that the mark shows what the poll adds.
@@ -245,6 +249,8 @@ SPoll Poll(vesk::common::CDisplayableHeadlines& displayable, std::string& html)
         if (message.RetrieveMessages(true, true) != 0)
             throw std::runtime_error("poll failed");
     }
+    // As the engine does once the exchange is over.
+    vesk::common::ReleaseFreeMemory();
     displayable.Refresh();
     html = vesk::common::CHeadlineHTMLContentProvider(displayable).GetContent();
     SPoll poll;
@@ -322,6 +328,9 @@ int main(int argc, char** argv)
     try
     {
         curl_global_init(CURL_GLOBAL_DEFAULT);
+        // The engine holds the XML library for its whole run, so that a poll
+        // never pays its set-up and tear-down; so does this program.
+        const vesk::common::CXercesPlatform xml;
         std::printf("%8s %9s %10s %10s %8s %9s %9s %8s\n", "headlines", "body MiB", "poll ms",
                     "curl ms", "ratio", "peak MiB", "peak/body", "shown");
         // The configuration is read once: one service for every size.

@@ -160,6 +160,10 @@ TEST(HeadlinesResponseReader, ReadsWhatTheTreeReads)
         Answer("<headline>no id</headline><headline id=\"\"/><other id=\"o\"/>"
                "<headline id=\"e\" xmlns:n=\"urn:n\"><n:type>x</n:type><type>info</type>"
                "</headline><headline id=\"e\"><type>offer</type></headline>"),
+        // The parser may hand a later attribute's name at an earlier one's
+        // address.
+        Answer("<headline id=\"j\"/><headline d=\"k\"><type>offer</type></headline>"
+               "<headline d=\"l\" id=\"m\"/>"),
         "<getMessagesResponse><headlines><headline id=\"f\"/></headlines><status><!--x-->4"
         "</status><headlines><headline id=\"f\"><type>offer</type></headline>"
         "<headline id=\"g\"/></headlines><status>5</status><headlines><headline id=\"h\"/>"

@@ -3,14 +3,17 @@
 #include "MessageTestSupport.h"
 
 #include "diagnostics/CVeskException.h"
+#include "protocol/CForwardText.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
 #include "protocol/CResponseLimits.h"
 #include "protocol/CTransferCancellation.h"
 #include "protocol/CXmlLimitScanner.h"
 
 #include <chrono>
+#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace vesk::test
@@ -36,6 +39,18 @@ std::string Attributes(int count)
     for (int i = 1; i <= count; ++i)
         out += " a" + std::to_string(i) + "=\"\"";
     return out;
+}
+
+// The scan of the same document from a file read a few bytes at a time, so
+// that every piece of markup and every terminator spans pieces.
+std::string CheckInPieces(const std::string& document, std::size_t pieceBytes,
+                          const SResponseLimits& limits)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
+    std::fwrite(document.data(), 1, document.size(), file.get());
+    std::rewind(file.get());
+    common::CForwardText text(file.get(), document.size(), pieceBytes);
+    return CXmlLimitScanner::Check(text, limits);
 }
 
 SResponseLimits Small()
@@ -73,6 +88,9 @@ TEST(XmlLimitScanner, CountsWhatTheParserWouldMeet)
          "<r><!-- <a><a><a><a><a> --><![CDATA[<a><a><a><a><a b='' c='' d='' e=''>]]><?pi <a><a><a>"
          "<a><a>?></r>",
          ""},
+        {"markup after them counts again",
+         "<r><!-- --><![CDATA[ ]]><?pi ?><a><b><c><d></d></c></b></a></r>",
+         "The response passes the limit of 4 levels of nested elements at byte 40"},
         {"a small document type declaration", "<!DOCTYPE r [<!ELEMENT r ANY>]><r/>", ""},
         {"brackets inside its literals and comments",
          "<!DOCTYPE r [<!ENTITY e ']>'><!-- ] > --><!ATTLIST r a CDATA ']'>]><r/>", ""},
@@ -82,6 +100,9 @@ TEST(XmlLimitScanner, CountsWhatTheParserWouldMeet)
         {"a quote that never closes", "<!DOCTYPE r [<?pi ' ?>]>" + Repeat(" ", 300),
          "The response passes the limit of 200 bytes of a declaration"},
         {"markup cut short is left to the parser", "<r><a b='", ""},
+        {"an empty element longer than a piece", "<r><a b='" + std::string(300, 'x') + "'/></r>",
+         ""},
+        {"a comment in a declaration that never closes", "<!DOCTYPE r [<!-- ]> <r/>", ""},
     };
     for (const SScanCase& c : cases)
     {
@@ -90,6 +111,9 @@ TEST(XmlLimitScanner, CountsWhatTheParserWouldMeet)
             EXPECT_EQ(passed, "") << c.name;
         else
             EXPECT_THAT(passed, StartsWith(c.passed)) << c.name;
+        for (const std::size_t piece : {1, 2, 3, 7, 64, 4096})
+            EXPECT_EQ(CheckInPieces(c.document, piece, Small()), passed)
+                << c.name << ", pieces of " << piece;
     }
 }
 
@@ -103,6 +127,14 @@ TEST(XmlLimitScanner, DefaultsRefuseSlowShapesAndKeepRealOnes)
                 HasSubstr("256 attributes on one element"));
     EXPECT_THAT(CXmlLimitScanner::Check(Repeat("<n>", 100000) + Repeat("</n>", 100000), limits),
                 HasSubstr("256 levels of nested elements"));
+    // Read in pieces, the scan finds the same, at the same byte, far in.
+    const std::string answer = Fixture("messages_two.xml");
+    EXPECT_EQ(CheckInPieces(Repeat(answer, 100), 5, limits), "");
+    const std::string deep = Repeat(answer, 100) + Repeat("<n>", 300);
+    const std::string passed = CXmlLimitScanner::Check(deep, limits);
+    EXPECT_THAT(passed, HasSubstr("256 levels of nested elements at byte " +
+                                  std::to_string(100 * answer.size() + 256 * 3)));
+    EXPECT_EQ(CheckInPieces(deep, 1000, limits), passed);
 }
 
 // The configuration is read once per process, and ctest runs each test in a
