@@ -86,7 +86,11 @@ private:
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     static bool IsBlank(char c)
     {
-        return c == '/' || c == ':' || std::isspace(static_cast<unsigned char>(c)) != 0;
+        // Digits and letters are blank in no locale: only the other
+        // characters need the C library's answer.
+        if (IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return false;
+        return c == '/' || c == ':' || c == ' ' || std::isspace(static_cast<unsigned char>(c)) != 0;
     }
     void SkipBlanks()
     {
@@ -115,37 +119,6 @@ void CVeskTime::SetClock(ClockFunction clock)
     g_clock.store(clock, std::memory_order_release);
 }
 
-bool CVeskTime::operator<(const CVeskTime& other) const
-{
-    return Seconds < other.Seconds ||
-           (Seconds == other.Seconds && Milliseconds < other.Milliseconds);
-}
-
-bool CVeskTime::operator>(const CVeskTime& other) const
-{
-    return other < *this;
-}
-
-bool CVeskTime::operator>=(const CVeskTime& other) const
-{
-    return !(*this < other);
-}
-
-bool CVeskTime::operator<=(const CVeskTime& other) const
-{
-    return !(other < *this);
-}
-
-bool CVeskTime::operator==(const CVeskTime& other) const
-{
-    return Seconds == other.Seconds && Milliseconds == other.Milliseconds;
-}
-
-bool CVeskTime::operator!=(const CVeskTime& other) const
-{
-    return !(*this == other);
-}
-
 CVeskTime CVeskTime::AddSeconds(std::int64_t seconds) const
 {
     return CVeskTime(Seconds + seconds, Milliseconds);
@@ -172,10 +145,10 @@ std::int64_t CVeskTime::MillisecondsSince(const CVeskTime& other) const
            static_cast<std::int64_t>(other.Milliseconds);
 }
 
-bool CVeskTime::Parse(const std::string& text)
+bool CVeskTime::Parse(std::string_view text)
 {
     // The text ends at a NUL, as the one that AsText() appends.
-    const std::string_view items = std::string_view(text).substr(0, text.find('\0'));
+    const std::string_view items = text.substr(0, text.find('\0'));
     CItemReader reader(items);
     long long month, day, year, hour, minute, second;
     std::string_view word;

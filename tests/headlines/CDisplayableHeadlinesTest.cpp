@@ -43,7 +43,7 @@ std::vector<std::string> Shown(const CHeadlines& headlines)
 {
     std::vector<std::string> shown;
     for (const auto& h : headlines)
-        shown.push_back(h->GetID() + ":" + h->GetDisplayText());
+        shown.push_back(h->GetID() + ":" + std::string(h->GetDisplayText()));
     return shown;
 }
 
@@ -317,7 +317,7 @@ SReference ReferenceRefresh(const std::vector<CHeadline>& previous, const CHeadl
     }
     SReference result;
     for (const CHeadline* h : sorted)
-        result.shown.push_back(h->GetID() + ":" + h->GetDisplayText());
+        result.shown.push_back(h->GetID() + ":" + std::string(h->GetDisplayText()));
     result.isNew = isNew;
     result.changed = changed || isNew || removed;
     return result;

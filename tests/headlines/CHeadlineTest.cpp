@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace
 {
@@ -51,7 +52,7 @@ TEST_F(HeadlineTest, SettersAcceptAndRejectAsTabled)
     const auto idOld = [](CHeadline& h) { ASSERT_TRUE(h.SetID("old")); };
     // Expiration at BaseTime() (250 ms) through the clock.
     const auto expirationAtBase = [](CHeadline& h) { h.SetExpirationDateTimeNow("0"); };
-    const auto set = [](bool (CHeadline::*setter)(const std::string&), std::string text)
+    const auto set = [](bool (CHeadline::*setter)(std::string_view), std::string text)
     { return [setter, text](CHeadline& h) { return (h.*setter)(text); }; };
 
     CVeskTime parsed;
