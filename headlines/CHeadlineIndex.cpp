@@ -41,10 +41,17 @@ void CHeadlineIndex::Grow()
         return;
     std::vector<SSlot> old(std::max(kMinimumSlots, 2 * m_slots.size()));
     old.swap(m_slots);
+    // The IDs are known to differ: each goes to the first free slot from its
+    // hash, without reading the headline.
+    const std::size_t mask = m_slots.size() - 1;
     for (const SSlot& slot : old)
     {
-        if (slot.headline != nullptr)
-            m_slots[SlotOf(slot.headline->GetID(), slot.hash)] = slot;
+        if (slot.headline == nullptr)
+            continue;
+        std::size_t at = slot.hash & mask;
+        while (m_slots[at].headline != nullptr)
+            at = (at + 1) & mask;
+        m_slots[at] = slot;
     }
 }
 
