@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 
 namespace vesk::common
@@ -102,6 +103,30 @@ private:
     std::size_t m_pos = 0;
 };
 
+// Reads the form AsText() writes, "m/d/yyyy h:mm:ss AM" and nothing after
+// it, without the general reader's steps; anything else (other blanks, signs,
+// long numbers, text after the word) is left to CItemReader, which reads this
+// form to the same values.
+bool ReadWrittenForm(std::string_view text, long long (&numbers)[6], std::string_view& word)
+{
+    constexpr char kAfter[] = {'/', '/', ' ', ':', ':', ' '};
+    constexpr std::size_t kMaxDigits = 9; // never saturates
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < std::size(numbers); ++n)
+    {
+        const std::size_t start = at;
+        long long value = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            value = value * 10 + (text[at++] - '0');
+        if (at == start || at - start > kMaxDigits || at >= text.size() || text[at] != kAfter[n])
+            return false;
+        numbers[n] = value;
+        ++at;
+    }
+    word = text.substr(at);
+    return word == "AM" || word == "PM";
+}
+
 bool InRange(long long value, long long low, long long high)
 {
     return value >= low && value <= high;
@@ -149,13 +174,20 @@ bool CVeskTime::Parse(std::string_view text)
 {
     // The text ends at a NUL, as the one that AsText() appends.
     const std::string_view items = text.substr(0, text.find('\0'));
-    CItemReader reader(items);
-    long long month, day, year, hour, minute, second;
+    long long numbers[6];
     std::string_view word;
-    if (!reader.ReadInteger(month) || !reader.ReadInteger(day) || !reader.ReadInteger(year) ||
-        !reader.ReadInteger(hour) || !reader.ReadInteger(minute) || !reader.ReadInteger(second) ||
-        !reader.ReadWord(word))
-        return false;
+    if (!ReadWrittenForm(items, numbers, word))
+    {
+        CItemReader reader(items);
+        for (long long& number : numbers)
+        {
+            if (!reader.ReadInteger(number))
+                return false;
+        }
+        if (!reader.ReadWord(word))
+            return false;
+    }
+    auto [month, day, year, hour, minute, second] = numbers;
     if (hour == 12)
         hour = 0;
     if (word[0] == 'P')

@@ -27,10 +27,18 @@ void PrefetchAhead(const CHeadlines& list, std::size_t at)
         __builtin_prefetch(headline + 64);
     }
     if (at + kPrefetchAhead / 2 < list.size())
-        __builtin_prefetch((list.begin() + static_cast<std::ptrdiff_t>(at + kPrefetchAhead / 2))
-                               ->get()
-                               ->GetDisplayText()
-                               .data());
+    {
+        // A text and its link: about two cache lines.
+        const char* texts = (list.begin() + static_cast<std::ptrdiff_t>(at + kPrefetchAhead / 2))
+                                ->get()
+                                ->GetDisplayText()
+                                .data();
+        if (texts != nullptr)
+        {
+            __builtin_prefetch(texts);
+            __builtin_prefetch(texts + 64);
+        }
+    }
 }
 } // namespace
 

@@ -79,9 +79,9 @@ bool CEncryptedStringFile::Buffer(std::size_t length)
     return m_readBuffer.size() - m_readAt >= length;
 }
 
-const char* CEncryptedStringFile::Take(std::size_t length)
+const char* CEncryptedStringFile::TakeAfterReading(std::size_t length)
 {
-    while (!IsBuffered(length) && !Buffer(length))
+    while (!Buffer(length))
     {
         // Cut short: the file reports it as for a direct read at its end
         // (unless it has grown since).

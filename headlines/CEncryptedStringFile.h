@@ -70,7 +70,15 @@ private:
     // The same without reading: the common case, checked inline.
     bool IsBuffered(std::size_t length) const { return m_readBuffer.size() - m_readAt >= length; }
     // The next length bytes of the file; throws like a short read.
-    const char* Take(std::size_t length);
+    const char* Take(std::size_t length)
+    {
+        if (!IsBuffered(length))
+            return TakeAfterReading(length);
+        const char* bytes = m_readBuffer.data() + m_readAt;
+        m_readAt += length;
+        return bytes;
+    }
+    const char* TakeAfterReading(std::size_t length);
     // Checks the next field and appends its enciphered bytes to
     // m_enciphered and its length to m_fieldLengths; false at a clean end of
     // the file when the field is not required. Throws like ReadString.

@@ -101,7 +101,10 @@ void WriteAll(const std::string& fileName, const CHeadlines& headlines)
 
 CHeadlines::CHeadlines() = default;
 
-CHeadlines::~CHeadlines() = default;
+CHeadlines::~CHeadlines()
+{
+    DeleteHeadlines();
+}
 
 CHeadlines::CHeadlines(CHeadlines&& other) noexcept
 {
@@ -191,6 +194,25 @@ void CHeadlines::Clear()
 {
     m_firstByID.Clear();
     m_sharedIDs.clear();
+    DeleteHeadlines();
+}
+
+void CHeadlines::DeleteHeadlines() noexcept
+{
+    // Deleting a headline reads it and the heap around its texts; in a long
+    // list they lie scattered, so each is asked for a few places ahead (its
+    // object first, its texts once the object is at hand).
+    constexpr std::size_t kObjectAhead = 8;
+    constexpr std::size_t kTextsAhead = 4;
+    const std::size_t count = m_headlines.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (i + kObjectAhead < count)
+            __builtin_prefetch(m_headlines[i + kObjectAhead].get());
+        if (i + kTextsAhead < count)
+            __builtin_prefetch(m_headlines[i + kTextsAhead]->GetDisplayText().data());
+        m_headlines[i].reset();
+    }
     m_headlines.clear();
 }
 

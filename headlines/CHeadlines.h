@@ -84,6 +84,7 @@ protected:
 
 private:
     void Index(CHeadline* headline);
+    void DeleteHeadlines() noexcept;
     void Reindex();
 
     HeadlineList m_headlines;
