@@ -117,8 +117,12 @@ bool ReadWrittenForm(std::string_view text, long long (&numbers)[6], std::string
         const std::size_t start = at;
         long long value = 0;
         while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        {
+            if (at - start == kMaxDigits)
+                return false;
             value = value * 10 + (text[at++] - '0');
-        if (at == start || at - start > kMaxDigits || at >= text.size() || text[at] != kAfter[n])
+        }
+        if (at == start || at >= text.size() || text[at] != kAfter[n])
             return false;
         numbers[n] = value;
         ++at;
