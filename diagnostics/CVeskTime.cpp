@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 
 namespace vesk::common
@@ -86,7 +87,11 @@ private:
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     static bool IsBlank(char c)
     {
-        return c == '/' || c == ':' || std::isspace(static_cast<unsigned char>(c)) != 0;
+        // Digits and letters are blank in no locale: only the other
+        // characters need the C library's answer.
+        if (IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return false;
+        return c == '/' || c == ':' || c == ' ' || std::isspace(static_cast<unsigned char>(c)) != 0;
     }
     void SkipBlanks()
     {
@@ -97,6 +102,34 @@ private:
     std::string_view m_text;
     std::size_t m_pos = 0;
 };
+
+// Reads the form AsText() writes, "m/d/yyyy h:mm:ss AM" and nothing after
+// it, without the general reader's steps; anything else (other blanks, signs,
+// long numbers, text after the word) is left to CItemReader, which reads this
+// form to the same values.
+bool ReadWrittenForm(std::string_view text, long long (&numbers)[6], std::string_view& word)
+{
+    constexpr char kAfter[] = {'/', '/', ' ', ':', ':', ' '};
+    constexpr std::size_t kMaxDigits = 9; // never saturates
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < std::size(numbers); ++n)
+    {
+        const std::size_t start = at;
+        long long value = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        {
+            if (at - start == kMaxDigits)
+                return false;
+            value = value * 10 + (text[at++] - '0');
+        }
+        if (at == start || at >= text.size() || text[at] != kAfter[n])
+            return false;
+        numbers[n] = value;
+        ++at;
+    }
+    word = text.substr(at);
+    return word == "AM" || word == "PM";
+}
 
 bool InRange(long long value, long long low, long long high)
 {
@@ -113,37 +146,6 @@ CVeskTime CVeskTime::Now()
 void CVeskTime::SetClock(ClockFunction clock)
 {
     g_clock.store(clock, std::memory_order_release);
-}
-
-bool CVeskTime::operator<(const CVeskTime& other) const
-{
-    return Seconds < other.Seconds ||
-           (Seconds == other.Seconds && Milliseconds < other.Milliseconds);
-}
-
-bool CVeskTime::operator>(const CVeskTime& other) const
-{
-    return other < *this;
-}
-
-bool CVeskTime::operator>=(const CVeskTime& other) const
-{
-    return !(*this < other);
-}
-
-bool CVeskTime::operator<=(const CVeskTime& other) const
-{
-    return !(other < *this);
-}
-
-bool CVeskTime::operator==(const CVeskTime& other) const
-{
-    return Seconds == other.Seconds && Milliseconds == other.Milliseconds;
-}
-
-bool CVeskTime::operator!=(const CVeskTime& other) const
-{
-    return !(*this == other);
 }
 
 CVeskTime CVeskTime::AddSeconds(std::int64_t seconds) const
@@ -172,17 +174,24 @@ std::int64_t CVeskTime::MillisecondsSince(const CVeskTime& other) const
            static_cast<std::int64_t>(other.Milliseconds);
 }
 
-bool CVeskTime::Parse(const std::string& text)
+bool CVeskTime::Parse(std::string_view text)
 {
     // The text ends at a NUL, as the one that AsText() appends.
-    const std::string_view items = std::string_view(text).substr(0, text.find('\0'));
-    CItemReader reader(items);
-    long long month, day, year, hour, minute, second;
+    const std::string_view items = text.substr(0, text.find('\0'));
+    long long numbers[6];
     std::string_view word;
-    if (!reader.ReadInteger(month) || !reader.ReadInteger(day) || !reader.ReadInteger(year) ||
-        !reader.ReadInteger(hour) || !reader.ReadInteger(minute) || !reader.ReadInteger(second) ||
-        !reader.ReadWord(word))
-        return false;
+    if (!ReadWrittenForm(items, numbers, word))
+    {
+        CItemReader reader(items);
+        for (long long& number : numbers)
+        {
+            if (!reader.ReadInteger(number))
+                return false;
+        }
+        if (!reader.ReadWord(word))
+            return false;
+    }
+    auto [month, day, year, hour, minute, second] = numbers;
     if (hour == 12)
         hour = 0;
     if (word[0] == 'P')

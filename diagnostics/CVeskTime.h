@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vesk::common
 {
@@ -30,12 +31,20 @@ public:
     using ClockFunction = CVeskTime (*)();
     static void SetClock(ClockFunction clock);
 
-    bool operator<(const CVeskTime& other) const;
-    bool operator>(const CVeskTime& other) const;
-    bool operator>=(const CVeskTime& other) const;
-    bool operator<=(const CVeskTime& other) const;
-    bool operator==(const CVeskTime& other) const;
-    bool operator!=(const CVeskTime& other) const;
+    // Inline: sorting and scheduling compare times in tight loops.
+    bool operator<(const CVeskTime& other) const
+    {
+        return Seconds < other.Seconds ||
+               (Seconds == other.Seconds && Milliseconds < other.Milliseconds);
+    }
+    bool operator>(const CVeskTime& other) const { return other < *this; }
+    bool operator>=(const CVeskTime& other) const { return !(*this < other); }
+    bool operator<=(const CVeskTime& other) const { return !(other < *this); }
+    bool operator==(const CVeskTime& other) const
+    {
+        return Seconds == other.Seconds && Milliseconds == other.Milliseconds;
+    }
+    bool operator!=(const CVeskTime& other) const { return !(*this == other); }
 
     CVeskTime AddSeconds(std::int64_t seconds) const;
     // m >= 0 milliseconds.
@@ -46,7 +55,7 @@ public:
 
     // Accepts "month/day/year hour:minute:second AM|PM" (local time); false
     // leaves the value unchanged.
-    bool Parse(const std::string& text);
+    bool Parse(std::string_view text);
     // DateAsText() + " " + TimeAsText(); ends with one NUL character that is
     // part of the returned string. A value too far out for the local
     // calendar gives empty texts.

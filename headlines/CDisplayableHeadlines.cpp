@@ -2,10 +2,45 @@
 
 #include "config/CConfiguration.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace vesk::common
 {
+namespace
+{
+// How many headlines ahead Compare() asks for the next ones: the lists are in
+// display order, their headlines scattered over the heap.
+constexpr std::size_t kPrefetchAhead = 16;
+
+// Asks for the headline kPrefetchAhead places after at, and for the texts of
+// the one half as far (whose object should be at hand by now).
+void PrefetchAhead(const CHeadlines& list, std::size_t at)
+{
+    if (at + kPrefetchAhead < list.size())
+    {
+        const char* headline = reinterpret_cast<const char*>(
+            (list.begin() + static_cast<std::ptrdiff_t>(at + kPrefetchAhead))->get());
+        __builtin_prefetch(headline);
+        __builtin_prefetch(headline + 64);
+    }
+    if (at + kPrefetchAhead / 2 < list.size())
+    {
+        // A text and its link: about two cache lines.
+        const char* texts = (list.begin() + static_cast<std::ptrdiff_t>(at + kPrefetchAhead / 2))
+                                ->get()
+                                ->GetDisplayText()
+                                .data();
+        if (texts != nullptr)
+        {
+            __builtin_prefetch(texts);
+            __builtin_prefetch(texts + 64);
+        }
+    }
+}
+} // namespace
 
 CDisplayableHeadlines::CDisplayableHeadlines() = default;
 
@@ -16,48 +51,98 @@ std::string CDisplayableHeadlines::GetFilename() const
     return CConfiguration::Instance().GetDisplayableHeadlinesFilename();
 }
 
-bool CDisplayableHeadlines::IsLeftBeforeRight(const CHeadline* left, const CHeadline* right)
+void CDisplayableHeadlines::SortForDisplay()
 {
-    if (left->IsFeatured() != right->IsFeatured())
-        return left->IsFeatured();
-    const CVeskTime leftActivation = left->GetActivationNewDateTime();
-    const CVeskTime rightActivation = right->GetActivationNewDateTime();
-    if (leftActivation != rightActivation)
-        return leftActivation > rightActivation;
-    return left->GetID() > right->GetID();
+    // The sort keys are gathered first, so that the comparisons read a
+    // compact array instead of the headlines scattered over the heap.
+    struct SKey
+    {
+        bool featured;
+        CVeskTime activation;
+        const CHeadline* headline;
+        std::size_t at;
+    };
+    std::vector<SKey> keys;
+    keys.reserve(size());
+    for (const auto& headline : *this)
+        keys.push_back({headline->IsFeatured(), headline->GetActivationNewDateTime(),
+                        headline.get(), keys.size()});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const SKey& left, const SKey& right)
+                     {
+                         if (left.featured != right.featured)
+                             return left.featured;
+                         if (left.activation != right.activation)
+                             return left.activation > right.activation;
+                         return left.headline->GetID() > right.headline->GetID();
+                     });
+    std::vector<std::size_t> order;
+    order.reserve(keys.size());
+    for (const SKey& key : keys)
+        order.push_back(key.at);
+    Arrange(order);
+}
+
+void CDisplayableHeadlines::Compare(const CHeadlines& previous)
+{
+    // Against the previous list: a headline still on file but looking
+    // different has changed, one no longer on file was removed. Both lists
+    // are in display order, so an unchanged list pairs its headlines by
+    // position; a lookup by ID is only needed where they part (or where an ID
+    // is shared, as the first headline with an ID is the one compared).
+    bool changed = false;
+    bool removed = false;
+    auto paired = begin();
+    std::size_t at = 0;
+    for (const auto& old : previous)
+    {
+        PrefetchAhead(previous, at);
+        PrefetchAhead(*this, at);
+        ++at;
+        const CHeadline* current = nullptr;
+        if (paired != end() && (*paired)->GetID() == old->GetID() && !IsSharedID(old->GetID()))
+            current = paired->get();
+        else
+            current = GetHeadline(old->GetID());
+        if (paired != end())
+            ++paired;
+        if (current == nullptr)
+            removed = true;
+        else if (!old->DisplaysAs(current))
+            changed = true;
+    }
+    std::set<std::string> added;
+    auto pairedOld = previous.begin();
+    for (const auto& current : *this)
+    {
+        const bool kept = pairedOld != previous.end() && (*pairedOld)->GetID() == current->GetID();
+        if (pairedOld != previous.end())
+            ++pairedOld;
+        if (!kept && !previous.Contains(current->GetID()))
+            added.insert(current->GetID());
+    }
+    m_addedIDs.swap(added);
+    m_hasNew = !m_addedIDs.empty();
+    m_hasChanged = changed || m_hasNew || removed;
 }
 
 void CDisplayableHeadlines::Refresh()
 {
     CHeadlines loaded;
     loaded.Load();
-
-    // Against the previous list: a headline still on file but looking
-    // different has changed, one no longer on file was removed.
-    bool changed = false;
-    bool removed = false;
-    for (const auto& previous : *this)
-    {
-        const CHeadline* current = loaded.GetHeadline(previous->GetID());
-        if (current == nullptr)
-            removed = true;
-        else if (!previous->DisplaysAs(current))
-            changed = true;
-    }
-    std::set<std::string> added;
-    for (const auto& current : loaded)
-    {
-        if (!Contains(current->GetID()))
-            added.insert(current->GetID());
-    }
-
-    // The loaded list takes this object's place; the previous headlines go
-    // with the temporary list.
+    // The loaded list takes this object's place, and the previous headlines
+    // go with the temporary list once judged.
     CHeadlines::swap(loaded);
-    SortStable(&CDisplayableHeadlines::IsLeftBeforeRight);
-    m_addedIDs.swap(added);
-    m_hasNew = !m_addedIDs.empty();
-    m_hasChanged = changed || m_hasNew || removed;
+    try
+    {
+        SortForDisplay();
+        Compare(loaded);
+    }
+    catch (...)
+    {
+        CHeadlines::swap(loaded);
+        throw;
+    }
 }
 
 std::vector<std::string> CDisplayableHeadlines::GetNewHeadlineTexts() const
@@ -66,7 +151,7 @@ std::vector<std::string> CDisplayableHeadlines::GetNewHeadlineTexts() const
     for (const auto& headline : *this)
     {
         if (m_addedIDs.count(headline->GetID()) != 0)
-            texts.push_back(headline->GetDisplayText());
+            texts.emplace_back(headline->GetDisplayText());
     }
     return texts;
 }

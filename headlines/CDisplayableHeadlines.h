@@ -39,8 +39,10 @@ protected:
 
 private:
     // Display order: featured first, then later ActivationNewDateTime first,
-    // then the greater ID first.
-    static bool IsLeftBeforeRight(const CHeadline* left, const CHeadline* right);
+    // then the greater ID first; a stable sort.
+    void SortForDisplay();
+    // Judges the list against the previous one and sets the flags.
+    void Compare(const CHeadlines& previous);
 
     std::set<std::string> m_addedIDs;
     bool m_hasNew = false;

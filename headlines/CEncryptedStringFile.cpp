@@ -79,7 +79,7 @@ bool CEncryptedStringFile::Buffer(std::size_t length)
     return m_readBuffer.size() - m_readAt >= length;
 }
 
-const char* CEncryptedStringFile::Take(std::size_t length)
+const char* CEncryptedStringFile::TakeAfterReading(std::size_t length)
 {
     while (!Buffer(length))
     {
@@ -95,14 +95,14 @@ const char* CEncryptedStringFile::Take(std::size_t length)
     return bytes;
 }
 
-std::string CEncryptedStringFile::ReadString(bool required)
+bool CEncryptedStringFile::TakeField(bool required)
 {
     m_fieldOffset = static_cast<unsigned long>(m_bufferOffset + m_readAt);
-    if (!Buffer(sizeof(std::uint32_t)))
+    if (!IsBuffered(sizeof(std::uint32_t)) && !Buffer(sizeof(std::uint32_t)))
     {
         const unsigned long got = static_cast<unsigned long>(m_readBuffer.size() - m_readAt);
         if (got == 0 && !required)
-            return std::string();
+            return false;
         if (got == 0)
             throw CDamagedFieldException("the file ends where a field is due");
         throw CDamagedFieldException(
@@ -118,16 +118,48 @@ std::string CEncryptedStringFile::ReadString(bool required)
     if (length > left)
         throw CDamagedFieldException(FormatString(
             "field length %u runs past the end of the file (%lu bytes left)", length, left));
-    if (length == 0)
-        return std::string();
-    const char* enciphered = Take(length);
-
-    m_plain.resize(length);
-    m_cipher.Decrypt(enciphered, m_plain.data(), length, CAesCipher::ECB);
-    return std::string(m_plain.data(), ::strnlen(m_plain.data(), length));
+    m_fieldLengths.push_back(length);
+    if (length != 0)
+        m_enciphered.append(Take(length), length);
+    return true;
 }
 
-void CEncryptedStringFile::WriteString(const std::string& text)
+void CEncryptedStringFile::DecipherFields(std::string_view* texts)
+{
+    // One call for all the fields keeps the cipher's blocks in flight
+    // together instead of waiting on each short field in turn.
+    m_plain.resize(m_enciphered.size());
+    if (!m_enciphered.empty())
+        m_cipher.Decrypt(m_enciphered.data(), m_plain.data(), m_enciphered.size(), CAesCipher::ECB);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < m_fieldLengths.size(); ++i)
+    {
+        const char* text = m_plain.data() + at;
+        texts[i] = std::string_view(text, ::strnlen(text, m_fieldLengths[i]));
+        at += m_fieldLengths[i];
+    }
+}
+
+std::string_view CEncryptedStringFile::ReadString(bool required)
+{
+    std::string_view text;
+    m_enciphered.clear();
+    m_fieldLengths.clear();
+    if (TakeField(required))
+        DecipherFields(&text);
+    return text;
+}
+
+void CEncryptedStringFile::ReadStrings(std::string_view* texts, std::size_t count)
+{
+    m_enciphered.clear();
+    m_fieldLengths.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        TakeField(true);
+    DecipherFields(texts);
+}
+
+void CEncryptedStringFile::WriteString(std::string_view text)
 {
     if (text.size() > kMaxTextLength)
     {

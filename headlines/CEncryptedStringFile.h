@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vesk::common
 {
@@ -37,14 +39,19 @@ public:
     CEncryptedStringFile(const CEncryptedStringFile&) = delete;
     CEncryptedStringFile& operator=(const CEncryptedStringFile&) = delete;
 
-    // The next field's text, up to its first zero byte. At a clean end of the
-    // file it gives "" when required is false. A damaged field (the file ends
+    // The next field's text, up to its first zero byte; the view is valid
+    // until the next read. At a clean end of the file it gives "" when
+    // required is false. A damaged field (the file ends
     // where a field is required or inside one, or its length is not a
     // multiple of 16 or runs past the end of the file) throws a
     // CDamagedFieldException saying what is wrong, without logging it: the
     // reader of the file does. A failure to read throws a logged CVeskException.
-    std::string ReadString(bool required);
-    void WriteString(const std::string& text);
+    std::string_view ReadString(bool required);
+    // The next count fields, all required, read as ReadString would one
+    // after the other (a damaged one throws the same way) and deciphered
+    // together; the views are valid until the next read.
+    void ReadStrings(std::string_view* texts, std::size_t count);
+    void WriteString(std::string_view text);
     // Pushes everything written so far to the disk.
     void Flush();
 
@@ -57,10 +64,27 @@ public:
 
 private:
     void MakeKey(const std::string& keyText);
-    // Whether length more bytes are at hand in the read buffer.
+    // Whether length more bytes are at hand in the read buffer, reading
+    // more of the file if not.
     bool Buffer(std::size_t length);
+    // The same without reading: the common case, checked inline.
+    bool IsBuffered(std::size_t length) const { return m_readBuffer.size() - m_readAt >= length; }
     // The next length bytes of the file; throws like a short read.
-    const char* Take(std::size_t length);
+    const char* Take(std::size_t length)
+    {
+        if (!IsBuffered(length))
+            return TakeAfterReading(length);
+        const char* bytes = m_readBuffer.data() + m_readAt;
+        m_readAt += length;
+        return bytes;
+    }
+    const char* TakeAfterReading(std::size_t length);
+    // Checks the next field and appends its enciphered bytes to
+    // m_enciphered and its length to m_fieldLengths; false at a clean end of
+    // the file when the field is not required. Throws like ReadString.
+    bool TakeField(bool required);
+    // Deciphers the fields taken into texts, one view per field.
+    void DecipherFields(std::string_view* texts);
 
     std::string m_fileName;
     CVeskFile m_file;
@@ -71,6 +95,7 @@ private:
     // Scratch space reused from field to field.
     std::string m_enciphered;
     std::string m_plain;
+    std::vector<std::uint32_t> m_fieldLengths;
     // What has been read of the file and not yet taken (from m_readAt on),
     // and where in the file the buffer starts.
     std::string m_readBuffer;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace vesk::common
@@ -14,7 +15,7 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualsIgnoringCase(const std::string& text, const char* lowerCaseWord)
+bool EqualsIgnoringCase(std::string_view text, const char* lowerCaseWord)
 {
     std::size_t i = 0;
     for (; i < text.size(); ++i)
@@ -26,7 +27,7 @@ bool EqualsIgnoringCase(const std::string& text, const char* lowerCaseWord)
 }
 
 // Reads a feature flag into flag (false unless accepted as true).
-bool ParseFlag(const std::string& text, bool& flag)
+bool ParseFlag(std::string_view text, bool& flag)
 {
     flag = false;
     if (EqualsIgnoringCase(text, "true") || EqualsIgnoringCase(text, "y"))
@@ -39,7 +40,7 @@ bool ParseFlag(const std::string& text, bool& flag)
 
 // Replaces the seconds of value with those of the text; keeps the
 // milliseconds, and the whole value when the text is not a date-time.
-bool ParseSeconds(const std::string& text, CVeskTime& value)
+bool ParseSeconds(std::string_view text, CVeskTime& value)
 {
     CVeskTime parsed = value;
     if (!parsed.Parse(text))
@@ -82,13 +83,11 @@ void CHeadline::swap(CHeadline& other) noexcept
     swap(m_id, other.m_id);
     swap(m_type, other.m_type);
     swap(m_priority, other.m_priority);
-    swap(m_activationText, other.m_activationText);
-    swap(m_activationUrl, other.m_activationUrl);
+    swap(m_texts, other.m_texts);
+    swap(m_textEnds, other.m_textEnds);
     swap(m_featureWhenActive, other.m_featureWhenActive);
     swap(m_activationNewDateTime, other.m_activationNewDateTime);
     swap(m_activationOldDateTime, other.m_activationOldDateTime);
-    swap(m_expirationText, other.m_expirationText);
-    swap(m_expirationUrl, other.m_expirationUrl);
     swap(m_featureWhenExpired, other.m_featureWhenExpired);
     swap(m_expirationDateTime, other.m_expirationDateTime);
     swap(m_deactivationDateTime, other.m_deactivationDateTime);
@@ -98,20 +97,34 @@ void CHeadline::swap(CHeadline& other) noexcept
     swap(m_shown, other.m_shown);
 }
 
-const std::string& CHeadline::GetDisplayText() const
+std::string_view CHeadline::Text(ETextIndex index) const
 {
-    static const std::string none;
-    return m_shown == EShown::Activation   ? m_activationText
-           : m_shown == EShown::Expiration ? m_expirationText
-                                           : none;
+    const std::size_t begin = index == 0 ? 0 : m_textEnds[index - 1];
+    return std::string_view(m_texts).substr(begin, m_textEnds[index] - begin);
 }
 
-const std::string& CHeadline::GetDisplayUrl() const
+void CHeadline::SetText(ETextIndex index, std::string_view text)
 {
-    static const std::string none;
-    return m_shown == EShown::Activation   ? m_activationUrl
-           : m_shown == EShown::Expiration ? m_expirationUrl
-                                           : none;
+    const std::size_t begin = index == 0 ? 0 : m_textEnds[index - 1];
+    const std::size_t length = m_textEnds[index] - begin;
+    m_texts.replace(begin, length, text);
+    // The texts behind this one move by the difference in length.
+    for (std::size_t i = index; i < kTextCount; ++i)
+        m_textEnds[i] = m_textEnds[i] - length + text.size();
+}
+
+std::string_view CHeadline::GetDisplayText() const
+{
+    return m_shown == EShown::Activation   ? Text(kActivationText)
+           : m_shown == EShown::Expiration ? Text(kExpirationText)
+                                           : std::string_view();
+}
+
+std::string_view CHeadline::GetDisplayUrl() const
+{
+    return m_shown == EShown::Activation   ? Text(kActivationUrl)
+           : m_shown == EShown::Expiration ? Text(kExpirationUrl)
+                                           : std::string_view();
 }
 
 std::string CHeadline::GetPriorityAsText() const
@@ -149,7 +162,7 @@ std::string CHeadline::GetDeactivationDateTimeAsText() const
     return m_deactivationDateTime.AsText();
 }
 
-bool CHeadline::SetID(const std::string& id)
+bool CHeadline::SetID(std::string_view id)
 {
     if (id.empty())
         return false;
@@ -157,7 +170,7 @@ bool CHeadline::SetID(const std::string& id)
     return true;
 }
 
-bool CHeadline::SetType(const std::string& type)
+bool CHeadline::SetType(std::string_view type)
 {
     m_type.clear();
     static const char* const kTypes[] = {"offer", "reminder", "prompt", "info"};
@@ -172,7 +185,7 @@ bool CHeadline::SetType(const std::string& type)
     return false;
 }
 
-bool CHeadline::SetPriority(const std::string& priority)
+bool CHeadline::SetPriority(std::string_view priority)
 {
     m_priority = 0;
     if (priority.size() != 1 || priority[0] < '1' || priority[0] > '5')
@@ -181,56 +194,56 @@ bool CHeadline::SetPriority(const std::string& priority)
     return true;
 }
 
-bool CHeadline::SetActivationText(const std::string& text)
+bool CHeadline::SetActivationText(std::string_view text)
 {
-    m_activationText = text;
+    SetText(kActivationText, text);
     return true;
 }
 
-bool CHeadline::SetActivationUrl(const std::string& url)
+bool CHeadline::SetActivationUrl(std::string_view url)
 {
-    m_activationUrl = url;
+    SetText(kActivationUrl, url);
     return true;
 }
 
-bool CHeadline::SetActiveFeature(const std::string& flag)
+bool CHeadline::SetActiveFeature(std::string_view flag)
 {
     return ParseFlag(flag, m_featureWhenActive);
 }
 
-bool CHeadline::SetActivationNewDateTime(const std::string& dateTime)
+bool CHeadline::SetActivationNewDateTime(std::string_view dateTime)
 {
     return ParseSeconds(dateTime, m_activationNewDateTime);
 }
 
-bool CHeadline::SetActivationOldDateTime(const std::string& dateTime)
+bool CHeadline::SetActivationOldDateTime(std::string_view dateTime)
 {
     return ParseSeconds(dateTime, m_activationOldDateTime);
 }
 
-bool CHeadline::SetExpirationText(const std::string& text)
+bool CHeadline::SetExpirationText(std::string_view text)
 {
-    m_expirationText = text;
+    SetText(kExpirationText, text);
     return true;
 }
 
-bool CHeadline::SetExpirationUrl(const std::string& url)
+bool CHeadline::SetExpirationUrl(std::string_view url)
 {
-    m_expirationUrl = url;
+    SetText(kExpirationUrl, url);
     return true;
 }
 
-bool CHeadline::SetExpiredFeature(const std::string& flag)
+bool CHeadline::SetExpiredFeature(std::string_view flag)
 {
     return ParseFlag(flag, m_featureWhenExpired);
 }
 
-bool CHeadline::SetExpirationDateTime(const std::string& dateTime)
+bool CHeadline::SetExpirationDateTime(std::string_view dateTime)
 {
     return ParseSeconds(dateTime, m_expirationDateTime);
 }
 
-bool CHeadline::SetDeactivationDateTime(const std::string& dateTime)
+bool CHeadline::SetDeactivationDateTime(std::string_view dateTime)
 {
     return ParseSeconds(dateTime, m_deactivationDateTime);
 }
@@ -277,7 +290,7 @@ void CHeadline::SetCurrentState()
         m_shown = EShown::Activation;
         return;
     }
-    m_displayable = !m_expirationText.empty();
+    m_displayable = !Text(kExpirationText).empty();
     m_new = false;
     m_featured = m_featureWhenExpired;
     m_shown = EShown::Expiration;

@@ -3,7 +3,10 @@
 #include "VeskExport.h"
 #include "diagnostics/CVeskTime.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vesk::common
 {
@@ -14,12 +17,17 @@ namespace vesk::common
 //
 // The setters take the service's (or the headline file's) text and return
 // false for a value they do not accept.
+//
+// The four texts (activation and expiration text and link) share one buffer,
+// so that a headline costs one allocation for them rather than four: long
+// lists load, compare and go away quickly.
 class VESK_EXPORT CHeadline
 {
 public:
     CHeadline();
     // Member-wise copies: no member points into the headline itself (the
-    // shown part is an enum, not a pointer), so a copy's references stay its own.
+    // texts are offsets into its buffer, the shown part is an enum), so a
+    // copy's views stay its own.
     CHeadline(const CHeadline& other);
     CHeadline& operator=(const CHeadline& other);
     virtual ~CHeadline();
@@ -29,13 +37,13 @@ public:
     const std::string& GetID() const { return m_id; }
     std::string GetType() const { return m_type; }
     int GetPriority() const { return m_priority; }
-    std::string GetActivationText() const { return m_activationText; }
-    std::string GetActivationUrl() const { return m_activationUrl; }
+    std::string GetActivationText() const { return std::string(Text(kActivationText)); }
+    std::string GetActivationUrl() const { return std::string(Text(kActivationUrl)); }
     bool IsFeatureWhenActive() const { return m_featureWhenActive; }
     CVeskTime GetActivationNewDateTime() const { return m_activationNewDateTime; }
     CVeskTime GetActivationOldDateTime() const { return m_activationOldDateTime; }
-    std::string GetExpirationText() const { return m_expirationText; }
-    std::string GetExpirationUrl() const { return m_expirationUrl; }
+    std::string GetExpirationText() const { return std::string(Text(kExpirationText)); }
+    std::string GetExpirationUrl() const { return std::string(Text(kExpirationUrl)); }
     bool IsFeatureWhenExpired() const { return m_featureWhenExpired; }
     CVeskTime GetExpirationDateTime() const { return m_expirationDateTime; }
     CVeskTime GetDeactivationDateTime() const { return m_deactivationDateTime; }
@@ -43,9 +51,10 @@ public:
     bool IsDisplayable() const { return m_displayable; }
     bool IsNew() const { return m_new; }
     bool IsFeatured() const { return m_featured; }
-    // The text and link of the part SetCurrentState() chose ("" for none).
-    const std::string& GetDisplayText() const;
-    const std::string& GetDisplayUrl() const;
+    // The text and link of the part SetCurrentState() chose ("" for none);
+    // valid until the headline changes or goes.
+    std::string_view GetDisplayText() const;
+    std::string_view GetDisplayUrl() const;
 
     // The texts the headline files store.
     std::string GetPriorityAsText() const;
@@ -58,28 +67,29 @@ public:
     std::string GetDeactivationDateTimeAsText() const;
 
     // Any non-empty text; a rejected ID keeps the previous one.
-    bool SetID(const std::string& id);
+    bool SetID(std::string_view id);
     // "offer", "reminder", "prompt" or "info" in any letter case, kept as
     // given; anything else leaves the type empty.
-    bool SetType(const std::string& type);
+    bool SetType(std::string_view type);
     // Exactly "1" to "5"; anything else leaves 0.
-    bool SetPriority(const std::string& priority);
-    bool SetActivationText(const std::string& text);
-    bool SetActivationUrl(const std::string& url);
+    bool SetPriority(std::string_view priority);
+    bool SetActivationText(std::string_view text);
+    bool SetActivationUrl(std::string_view url);
     // "TRUE"/"Y" or "FALSE"/"N" in any letter case; anything else leaves false.
-    bool SetActiveFeature(const std::string& flag);
+    bool SetActiveFeature(std::string_view flag);
     // "month/day/year h:mm:ss AM|PM"; a rejected text keeps the previous
     // value, an accepted one keeps the milliseconds.
-    bool SetActivationNewDateTime(const std::string& dateTime);
-    bool SetActivationOldDateTime(const std::string& dateTime);
-    bool SetExpirationText(const std::string& text);
-    bool SetExpirationUrl(const std::string& url);
-    bool SetExpiredFeature(const std::string& flag);
-    bool SetExpirationDateTime(const std::string& dateTime);
-    bool SetDeactivationDateTime(const std::string& dateTime);
+    bool SetActivationNewDateTime(std::string_view dateTime);
+    bool SetActivationOldDateTime(std::string_view dateTime);
+    bool SetExpirationText(std::string_view text);
+    bool SetExpirationUrl(std::string_view url);
+    bool SetExpiredFeature(std::string_view flag);
+    bool SetExpirationDateTime(std::string_view dateTime);
+    bool SetDeactivationDateTime(std::string_view dateTime);
 
     // Now plus the text read as a signed number of seconds ("-60" is a
-    // minute ago; text without a number is 0).
+    // minute ago; text without a number is 0). The text is read as a C
+    // string, hence a std::string.
     void SetActivationNewDateTimeNow(const std::string& offsetSeconds);
     void SetActivationOldDateTimeNow(const std::string& offsetSeconds);
     void SetExpirationDateTimeNow(const std::string& offsetSeconds);
@@ -96,20 +106,24 @@ public:
     bool DisplaysAs(const CHeadline* other) const;
 
 private:
-    std::string m_id;
-    std::string m_type;
-    int m_priority = 0;
-    std::string m_activationText;
-    std::string m_activationUrl;
-    bool m_featureWhenActive = false;
-    CVeskTime m_activationNewDateTime;
-    CVeskTime m_activationOldDateTime;
-    std::string m_expirationText;
-    std::string m_expirationUrl;
-    bool m_featureWhenExpired = false;
-    CVeskTime m_expirationDateTime;
-    CVeskTime m_deactivationDateTime;
+    // The texts of m_texts, in buffer order.
+    enum ETextIndex : std::size_t
+    {
+        kActivationText,
+        kActivationUrl,
+        kExpirationText,
+        kExpirationUrl,
+        kTextCount,
+    };
+    std::string_view Text(ETextIndex index) const;
+    void SetText(ETextIndex index, std::string_view text);
 
+    // What comparing and showing a headline reads comes first, so that it
+    // shares the object's first cache lines.
+    std::string m_id;
+    // The four texts one after the other; m_textEnds[i] is where text i ends.
+    std::string m_texts;
+    std::array<std::size_t, kTextCount> m_textEnds{};
     bool m_displayable = false;
     bool m_new = false;
     bool m_featured = false;
@@ -122,6 +136,15 @@ private:
         Expiration,
     };
     EShown m_shown = EShown::None;
+
+    std::string m_type;
+    int m_priority = 0;
+    bool m_featureWhenActive = false;
+    bool m_featureWhenExpired = false;
+    CVeskTime m_activationNewDateTime;
+    CVeskTime m_activationOldDateTime;
+    CVeskTime m_expirationDateTime;
+    CVeskTime m_deactivationDateTime;
 };
 
 } // namespace vesk::common

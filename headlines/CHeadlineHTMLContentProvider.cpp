@@ -3,9 +3,11 @@
 #include "config/CConfiguration.h"
 #include "config/CStringTable.h"
 #include "diagnostics/CVeskLogger.h"
+#include "diagnostics/HugePages.h"
 #include "headlines/CHeadlines.h"
 
 #include <array>
+#include <cstddef>
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
@@ -385,14 +387,21 @@ void CHeadlineHTMLContentProvider::Reserve(const CHeadlines& headlines)
     // need of the headlines is read in the same pass.
     std::size_t size = kPageBytes + 16 * m_imagesFolder.size();
     m_rows.reserve(headlines.size());
-    for (const auto& headline : headlines)
+    const auto end = headlines.end();
+    for (auto it = headlines.begin(); it != end; ++it)
     {
-        const SRow row{headline->GetDisplayText(), headline->GetDisplayUrl(), headline->IsNew(),
-                       headline->IsFeatured()};
+        // The headlines lie scattered over the heap: each is asked for a few
+        // rows before it is read.
+        if (end - it > static_cast<std::ptrdiff_t>(kPrefetchRows))
+            __builtin_prefetch(it[kPrefetchRows].get());
+        const CHeadline& headline = **it;
+        const SRow row{headline.GetDisplayText(), headline.GetDisplayUrl(), headline.IsNew(),
+                       headline.IsFeatured()};
         size += kRowBytes + 3 * m_imagesFolder.size() + row.text.size() + row.url.size();
         m_rows.push_back(row);
     }
     m_content.reserve(size);
+    AdviseHugePages(m_content.data(), m_content.capacity());
 }
 
 void CHeadlineHTMLContentProvider::AddFeaturedHeadline(std::string_view text, std::string_view url,

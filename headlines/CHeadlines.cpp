@@ -10,7 +10,6 @@
 #include "headlines/CHeadlinesDataMapper.h"
 #include "headlines/CHeadlinesFileLock.h"
 
-#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 #include <utility>
@@ -102,7 +101,10 @@ void WriteAll(const std::string& fileName, const CHeadlines& headlines)
 
 CHeadlines::CHeadlines() = default;
 
-CHeadlines::~CHeadlines() = default;
+CHeadlines::~CHeadlines()
+{
+    DeleteHeadlines();
+}
 
 CHeadlines::CHeadlines(CHeadlines&& other) noexcept
 {
@@ -172,13 +174,12 @@ void CHeadlines::Save() const
 
 bool CHeadlines::Contains(const std::string& id) const
 {
-    return m_firstByID.find(id) != m_firstByID.end();
+    return m_firstByID.Find(id) != nullptr;
 }
 
 CHeadline* CHeadlines::GetHeadline(const std::string& id) const
 {
-    const auto it = m_firstByID.find(id);
-    return it == m_firstByID.end() ? nullptr : it->second;
+    return m_firstByID.Find(id);
 }
 
 void CHeadlines::Append(std::unique_ptr<CHeadline> headline)
@@ -191,8 +192,27 @@ void CHeadlines::Append(std::unique_ptr<CHeadline> headline)
 
 void CHeadlines::Clear()
 {
-    m_firstByID.clear();
+    m_firstByID.Clear();
     m_sharedIDs.clear();
+    DeleteHeadlines();
+}
+
+void CHeadlines::DeleteHeadlines() noexcept
+{
+    // Deleting a headline reads it and the heap around its texts; in a long
+    // list they lie scattered, so each is asked for a few places ahead (its
+    // object first, its texts once the object is at hand).
+    constexpr std::size_t kObjectAhead = 8;
+    constexpr std::size_t kTextsAhead = 4;
+    const std::size_t count = m_headlines.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (i + kObjectAhead < count)
+            __builtin_prefetch(m_headlines[i + kObjectAhead].get());
+        if (i + kTextsAhead < count)
+            __builtin_prefetch(m_headlines[i + kTextsAhead]->GetDisplayText().data());
+        m_headlines[i].reset();
+    }
     m_headlines.clear();
 }
 
@@ -203,19 +223,20 @@ void CHeadlines::swap(CHeadlines& other) noexcept
     m_sharedIDs.swap(other.m_sharedIDs);
 }
 
-void CHeadlines::SortStable(BeforeFunction before)
+void CHeadlines::Arrange(const std::vector<std::size_t>& order)
 {
-    std::stable_sort(
-        m_headlines.begin(), m_headlines.end(),
-        [before](const std::unique_ptr<CHeadline>& left, const std::unique_ptr<CHeadline>& right)
-        { return before(left.get(), right.get()); });
+    HeadlineList arranged;
+    arranged.reserve(m_headlines.size());
+    for (const std::size_t at : order)
+        arranged.push_back(std::move(m_headlines[at]));
+    m_headlines.swap(arranged);
     Reindex();
 }
 
 void CHeadlines::Index(CHeadline* headline)
 {
     // The first headline with an ID stays the one found.
-    if (!m_firstByID.try_emplace(headline->GetID(), headline).second)
+    if (!m_firstByID.Insert(headline))
         m_sharedIDs.insert(headline->GetID());
 }
 
@@ -228,7 +249,7 @@ void CHeadlines::Reindex()
         return;
     for (auto it = m_headlines.rbegin(); it != m_headlines.rend(); ++it)
         if (m_sharedIDs.count((*it)->GetID()) != 0)
-            m_firstByID[(*it)->GetID()] = it->get();
+            m_firstByID.Replace(it->get());
 }
 
 } // namespace vesk::common

@@ -2,11 +2,11 @@
 
 #include "VeskExport.h"
 #include "headlines/CHeadline.h"
+#include "headlines/CHeadlineIndex.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -73,18 +73,23 @@ protected:
     // The file that Load() and Save() use.
     virtual std::string GetFilename() const;
 
-    // Reorders the list with a stable sort: headlines for which before() is
-    // false both ways keep their order.
-    using BeforeFunction = bool (*)(const CHeadline* left, const CHeadline* right);
-    void SortStable(BeforeFunction before);
+    // Puts the list in the given order: order[i] is the position in the
+    // list of the headline that comes i-th (a permutation of the positions).
+    void Arrange(const std::vector<std::size_t>& order);
+    // Whether more than one headline of the list has this ID.
+    bool IsSharedID(const std::string& id) const
+    {
+        return !m_sharedIDs.empty() && m_sharedIDs.count(id) != 0;
+    }
 
 private:
     void Index(CHeadline* headline);
+    void DeleteHeadlines() noexcept;
     void Reindex();
 
     HeadlineList m_headlines;
     // ID -> first headline of the list with that ID.
-    std::unordered_map<std::string, CHeadline*> m_firstByID;
+    CHeadlineIndex m_firstByID;
     // The IDs that more than one headline of the list has.
     std::unordered_set<std::string> m_sharedIDs;
 };

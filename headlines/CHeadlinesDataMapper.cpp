@@ -3,13 +3,14 @@
 #include "diagnostics/CVeskLogger.h"
 #include "headlines/CHeadline.h"
 
+#include <iterator>
 #include <utility>
 
 namespace vesk::common
 {
 namespace
 {
-using Setter = bool (CHeadline::*)(const std::string&);
+using Setter = bool (CHeadline::*)(std::string_view);
 
 // Fields 2 to 13 of a record, in file order.
 constexpr Setter kSetters[] = {
@@ -46,29 +47,31 @@ bool CHeadlinesDataMapper::Read(CHeadline& headline)
     for (;;)
     {
         ++m_recordNumber;
-        const std::string id = ReadString(false);
+        const std::string_view id = ReadString(false);
         if (id.empty())
         {
             --m_recordNumber;
             return false;
         }
 
-        // After a rejected field the rest of the record is still read, so
-        // that the next record starts where it should.
-        CHeadline read;
-        bool accepted = read.SetID(id);
-        for (const Setter setter : kSetters)
-        {
-            const std::string text = ReadString(true);
-            accepted = accepted && (read.*setter)(text);
-        }
+        // The whole record is read before its fields are judged, so that
+        // the next record starts where it should. It goes into a blank
+        // headline that keeps its buffer from record to record, and is
+        // copied out once accepted: the copy takes one allocation of the
+        // exact size for its texts.
+        m_record = CHeadline();
+        bool accepted = m_record.SetID(id);
+        std::string_view texts[std::size(kSetters)];
+        ReadStrings(texts, std::size(texts));
+        for (std::size_t i = 0; i < std::size(kSetters); ++i)
+            accepted = accepted && (m_record.*kSetters[i])(texts[i]);
         if (accepted)
         {
-            read.SetCurrentState();
-            headline.swap(read);
+            m_record.SetCurrentState();
+            headline = m_record;
             return true;
         }
-        CVeskLogger(kReadName).LogEvent("Unable to read headline %s", id.c_str());
+        CVeskLogger(kReadName).LogEvent("Unable to read headline %s", m_record.GetID().c_str());
     }
 }
 

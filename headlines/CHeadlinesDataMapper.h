@@ -2,13 +2,12 @@
 
 #include "VeskExport.h"
 #include "headlines/CEncryptedStringFile.h"
+#include "headlines/CHeadline.h"
 
 #include <string>
 
 namespace vesk::common
 {
-
-class CHeadline;
 
 // Reads and writes headline records: thirteen enciphered text fields per
 // headline (ID, type, priority, activation text and URL, feature when active,
@@ -32,6 +31,8 @@ public:
 
 private:
     unsigned long m_recordNumber = 0;
+    // The record being read.
+    CHeadline m_record;
 };
 
 } // namespace vesk::common

@@ -1,6 +1,7 @@
 // Times of saving, loading, refreshing and building the page of headline
-// lists from 10 to 100,000 headlines, and the parts of a refresh: deciphering
-// the fields and parsing their texts into headlines.
+// lists from 10 to 100,000 headlines, the parts of a refresh (deciphering the
+// fields and parsing their texts into headlines), and the floor under the
+// page: copying its bytes.
 //
 // The program runs in a private temporary folder (HOME, XDG_DATA_HOME and
 // the program folder point there), never in the real home.
@@ -10,6 +11,7 @@
 #include "config/CConfiguration.h"
 #include "config/KeyText.h"
 #include "diagnostics/CTimeZoneSnapshot.h"
+#include "diagnostics/HugePages.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadline.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
@@ -129,6 +131,42 @@ void BM_Page(benchmark::State& state)
     state.counters["page_MB"] = static_cast<double>(pageBytes) / 1e6;
 }
 
+// The floor under BM_Page: the bytes of the same page copied into a fresh
+// buffer of the same size, given the same huge-page advice as the page's
+// buffer, and into a buffer kept from the previous round. Their growth from
+// one size to the next is what the memory of the machine allows any page
+// builder.
+void PageFloor(benchmark::State& state, bool keepBuffer)
+{
+    SaveHeadlinesFile(static_cast<int>(state.range(0)));
+    CDisplayableHeadlines displayable;
+    displayable.Refresh();
+    const std::string page = CHeadlineHTMLContentProvider(displayable).GetContent();
+    std::string kept;
+    for (auto _ : state)
+    {
+        std::string fresh;
+        std::string& target = keepBuffer ? kept : fresh;
+        target.clear();
+        target.reserve(page.size());
+        vesk::common::AdviseHugePages(target.data(), target.capacity());
+        target.append(page);
+        benchmark::DoNotOptimize(target.data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+void BM_PageFloor_FreshCopy(benchmark::State& state)
+{
+    PageFloor(state, false);
+}
+
+void BM_PageFloor_KeptCopy(benchmark::State& state)
+{
+    PageFloor(state, true);
+}
+
 // The enciphered fields of the headlines file, in order.
 std::vector<std::string> EncipheredFields()
 {
@@ -230,6 +268,8 @@ BENCHMARK(BM_Save)->Apply(Sizes);
 BENCHMARK(BM_Load)->Apply(Sizes);
 BENCHMARK(BM_Refresh)->Apply(Sizes);
 BENCHMARK(BM_Page)->Apply(Sizes);
+BENCHMARK(BM_PageFloor_FreshCopy)->Apply(Sizes);
+BENCHMARK(BM_PageFloor_KeptCopy)->Apply(Sizes);
 BENCHMARK(BM_RefreshPart_Decipher)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshPart_ParseTexts)->Arg(10000)->Unit(benchmark::kMicrosecond);
 } // namespace

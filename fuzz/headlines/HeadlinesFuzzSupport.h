@@ -49,8 +49,8 @@ inline std::string Attributes(const common::CHeadlines& headlines)
                '|' + h->GetActivationOldDateTimeAsText() + '|' + h->GetExpirationText() + '|' +
                h->GetExpirationUrl() + '|' + h->GetExpirationFeaturedFlagAsText() + '|' +
                h->GetExpirationDateTimeAsText() + '|' + h->GetDeactivationDateTimeAsText() + '|' +
-               h->GetDisplayText() + '|' + h->GetDisplayUrl() + (h->IsNew() ? "N" : "") +
-               (h->IsFeatured() ? "F" : "") + '\n';
+               std::string(h->GetDisplayText()) + '|' + std::string(h->GetDisplayUrl()) +
+               (h->IsNew() ? "N" : "") + (h->IsFeatured() ? "F" : "") + '\n';
     }
     return all;
 }

@@ -47,6 +47,8 @@ TEST_F(VeskTimeTest, ParseTable)
         {"12/31/2999 11:59:59 PM", 32503679999},
         {"  6 / 22 / 2006   7 : 15 : 18   PM  x", 1151003718}, // blanks; rest ignored
         {"6/22/2006 7:15:18PM", 1151003718},
+        {"6/22/2006\t7:15:18 PM ", 1151003718},     // other blanks than the written form's
+        {"6/22/0000002006 7:15:18 PM", 1151003718}, // more digits than the written form's
         {std::string("6/22/2006 7:15:18 PM\0", 21), 1151003718}, // AsText() form
         {"1/1/1969 1:00:00 AM", std::nullopt},                   // year
         {"1/1/2006 1:00:00 am", std::nullopt},                   // case of the word

@@ -43,7 +43,7 @@ std::vector<std::string> Shown(const CHeadlines& headlines)
 {
     std::vector<std::string> shown;
     for (const auto& h : headlines)
-        shown.push_back(h->GetID() + ":" + h->GetDisplayText());
+        shown.push_back(h->GetID() + ":" + std::string(h->GetDisplayText()));
     return shown;
 }
 
@@ -317,13 +317,35 @@ SReference ReferenceRefresh(const std::vector<CHeadline>& previous, const CHeadl
     }
     SReference result;
     for (const CHeadline* h : sorted)
-        result.shown.push_back(h->GetID() + ":" + h->GetDisplayText());
+        result.shown.push_back(h->GetID() + ":" + std::string(h->GetDisplayText()));
     result.isNew = isNew;
     result.changed = changed || isNew || removed;
     return result;
 }
 
-TEST_F(DisplayableHeadlinesTest, MatchesTheInsertionSortOnRandomLists)
+class DisplayableHeadlinesReferenceTest : public DisplayableHeadlinesTest
+{
+protected:
+    // Writes the file, refreshes, and compares with the reference refresh
+    // of the same previous list.
+    void ExpectReferenceRefresh(const std::vector<SHeadlineFields>& specs)
+    {
+        WriteHeadlinesFile(specs);
+        std::vector<CHeadline> previous;
+        for (const auto& h : m_headlines)
+            previous.push_back(*h);
+        CHeadlines loaded;
+        loaded.Load();
+        const SReference expected = ReferenceRefresh(previous, loaded);
+
+        m_headlines.Refresh();
+        EXPECT_EQ(Shown(m_headlines), expected.shown);
+        EXPECT_EQ(m_headlines.HasNewHeadlines(), expected.isNew);
+        EXPECT_EQ(m_headlines.HasChangedHeadlines(), expected.changed);
+    }
+};
+
+TEST_F(DisplayableHeadlinesReferenceTest, MatchesTheInsertionSortOnRandomLists)
 {
     std::mt19937 random(20260621);
     for (int round = 0; round < 40; ++round)
@@ -340,20 +362,50 @@ TEST_F(DisplayableHeadlinesTest, MatchesTheInsertionSortOnRandomLists)
             spec.activationOld = BaseTime().AddSeconds(static_cast<int>(random() % 3) * 40 - 40);
             specs.push_back(spec);
         }
-        WriteHeadlinesFile(specs);
         CTestClock::Advance(random() % 2 * 30000);
+        ExpectReferenceRefresh(specs);
+    }
+}
 
-        std::vector<CHeadline> previous;
-        for (const auto& h : m_headlines)
-            previous.push_back(*h);
-        CHeadlines loaded;
-        loaded.Load();
-        const SReference expected = ReferenceRefresh(previous, loaded);
-
-        m_headlines.Refresh();
-        EXPECT_EQ(Shown(m_headlines), expected.shown);
-        EXPECT_EQ(m_headlines.HasNewHeadlines(), expected.isNew);
-        EXPECT_EQ(m_headlines.HasChangedHeadlines(), expected.changed);
+// A list that mostly stays from one refresh to the next, as in daily use:
+// the headlines pair up by position, except around the few that changed
+// their look or place, went, came, or took another's ID.
+TEST_F(DisplayableHeadlinesReferenceTest, MatchesTheReferenceWhenFewHeadlinesChange)
+{
+    std::mt19937 random(20261231);
+    std::vector<SHeadlineFields> specs;
+    for (int i = 0; i < 200; ++i)
+        specs.push_back(Spec("u" + std::to_string(i), random() % 50 * 60, random() % 5 == 0));
+    int next = 200;
+    for (int round = 0; round < 30; ++round)
+    {
+        SCOPED_TRACE(round);
+        for (int edit = static_cast<int>(random() % 4); edit > 0; --edit)
+        {
+            SHeadlineFields& spec = specs[random() % specs.size()];
+            switch (random() % 6)
+            {
+            case 0:
+                spec.activationText += "!";
+                break;
+            case 1:
+                spec.activationNew = spec.activationNew.AddSeconds(-3600);
+                break;
+            case 2:
+                spec.featureWhenActive = !spec.featureWhenActive;
+                break;
+            case 3:
+                specs.erase(specs.begin() + static_cast<std::ptrdiff_t>(&spec - specs.data()));
+                break;
+            case 4:
+                specs.push_back(Spec("u" + std::to_string(next++), random() % 50 * 60));
+                break;
+            default:
+                spec.id = specs[random() % specs.size()].id;
+                break;
+            }
+        }
+        ExpectReferenceRefresh(specs);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace
 {
@@ -51,7 +52,7 @@ TEST_F(HeadlineTest, SettersAcceptAndRejectAsTabled)
     const auto idOld = [](CHeadline& h) { ASSERT_TRUE(h.SetID("old")); };
     // Expiration at BaseTime() (250 ms) through the clock.
     const auto expirationAtBase = [](CHeadline& h) { h.SetExpirationDateTimeNow("0"); };
-    const auto set = [](bool (CHeadline::*setter)(const std::string&), std::string text)
+    const auto set = [](bool (CHeadline::*setter)(std::string_view), std::string text)
     { return [setter, text](CHeadline& h) { return (h.*setter)(text); }; };
 
     CVeskTime parsed;
@@ -115,6 +116,16 @@ TEST_F(HeadlineTest, TextSettersTakeAnything)
     EXPECT_TRUE(h.SetExpirationUrl(""));
     EXPECT_EQ(h.GetActivationUrl(), "<b>\t");
     EXPECT_EQ(h.GetExpirationText(), "x");
+    // The texts share one buffer: setting one again, longer or shorter,
+    // leaves the others as they were.
+    EXPECT_TRUE(h.SetActivationUrl("a link much longer than the one before"));
+    EXPECT_TRUE(h.SetExpirationUrl("u"));
+    EXPECT_TRUE(h.SetActivationText("first"));
+    EXPECT_TRUE(h.SetActivationUrl(""));
+    EXPECT_EQ(h.GetActivationText(), "first");
+    EXPECT_EQ(h.GetActivationUrl(), "");
+    EXPECT_EQ(h.GetExpirationText(), "x");
+    EXPECT_EQ(h.GetExpirationUrl(), "u");
 }
 
 TEST_F(HeadlineTest, NowSettersAddSignedSecondsToTheClock)
