@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vesk::common
@@ -27,7 +28,10 @@ public:
 
     void swap(CHeadlineHTMLContentProvider& other) noexcept;
 
-    const std::string& GetContent() const { return m_content; }
+    const std::string& GetContent() const& { return m_content; }
+    // A page built only to be handed on gives its buffer away instead of
+    // copying it (tens of megabytes for a long list).
+    std::string GetContent() && { return std::move(m_content); }
 
 private:
     void AddHeadlines(const CHeadlines& headlines);
