@@ -28,30 +28,52 @@ inline void RemoveSandbox()
     std::filesystem::remove_all(SandboxRoot(), ignored);
 }
 
-// A child that reads a pipe only this process writes to: at end of file
+// Starts a child that makes the folder from the mkdtemp pattern, prints its
+// name and then reads a pipe only this process writes to: at end of file
 // (this process and whatever it forked are gone) it removes the folder.
-inline void WatchSandbox(const std::string& root)
+// Because the child makes the folder, no moment exists in which the folder
+// is there and nobody is left to remove it, even if this process is killed
+// at once. Returns the folder, or "" when the child could not be started.
+inline std::string MakeWatchedSandbox(const std::string& pattern)
 {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return;
+    int lifeline[2];
+    int answer[2];
+    if (::pipe(lifeline) != 0)
+        return {};
+    if (::pipe(answer) != 0)
+    {
+        ::close(lifeline[0]);
+        ::close(lifeline[1]);
+        return {};
+    }
     const pid_t child = ::fork();
     if (child == 0)
     {
-        ::dup2(pipeEnds[0], STDIN_FILENO);
+        ::dup2(lifeline[0], STDIN_FILENO);
+        ::dup2(answer[1], STDOUT_FILENO);
         const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
         ::close_range(3, ~0U, 0);
-        ::execl("/bin/sh", "sh", "-c", "cat >/dev/null; rm -rf -- \"$0\"", root.c_str(),
-                static_cast<char*>(nullptr));
+        ::execl("/bin/sh", "sh", "-c",
+                "d=$(mktemp -d \"$0\") || exit 1; echo \"$d\"; exec >/dev/null; "
+                "cat >/dev/null; rm -rf -- \"$d\"",
+                pattern.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ::close(pipeEnds[0]);
-    if (child < 0)
-        ::close(pipeEnds[1]);
-    else
-        ::fcntl(pipeEnds[1], F_SETFD, FD_CLOEXEC);
+    ::close(lifeline[0]);
+    ::close(answer[1]);
+    std::string root;
+    if (child > 0)
+    {
+        ::fcntl(lifeline[1], F_SETFD, FD_CLOEXEC);
+        char c = 0;
+        while (::read(answer[0], &c, 1) == 1 && c != '\n')
+            root += c;
+    }
+    ::close(answer[0]);
+    if (root.empty())
+        ::close(lifeline[1]);
+    return root;
 }
 
 // Makes the sandbox on the first call; later calls keep it.
@@ -63,15 +85,18 @@ inline void EnterSandbox()
     std::string pattern =
         std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
         "/vesk-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
+    std::string root = MakeWatchedSandbox(pattern);
+    // Without a watcher the folder is still removed at a normal exit.
+    if (root.empty() && ::mkdtemp(pattern.data()) != nullptr)
+        root = pattern;
+    if (root.empty())
         std::abort();
-    SandboxRoot() = pattern;
-    WatchSandbox(pattern);
+    SandboxRoot() = root;
     std::atexit(RemoveSandbox);
-    ::setenv("HOME", pattern.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", pattern.c_str(), 1);
-    ::setenv("VESK_PROGRAM_DIR", pattern.c_str(), 1);
-    std::ofstream ini(pattern + "/Vesk.ini");
+    ::setenv("HOME", root.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+    ::setenv("VESK_PROGRAM_DIR", root.c_str(), 1);
+    std::ofstream ini(root + "/Vesk.ini");
     ini << "[Configuration]\nMessage URL=https://127.0.0.1:1/svc\n"
            "Registration URL=https://127.0.0.1:1/reg\n";
 }
