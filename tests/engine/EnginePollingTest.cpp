@@ -106,6 +106,9 @@ TEST_F(EnginePollingTest, ALongPollIsFollowedByOneCollapsedWakeAndTheAnchoredSch
     Fault("mode=stalled-body&ms=3000&action=getMessages&times=1");
     const std::size_t before = Requests("getMessages");
     ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == before + 1; }, 10s));
+    // Every poll that ends from here on began with or after the stalled one;
+    // whatever the start's polls reported stays out of the count below.
+    const auto stalledBegun = Clock::now();
     std::this_thread::sleep_for(500ms);
     for (int i = 0; i < 5; ++i)
         Engine().PollServer();
@@ -113,28 +116,35 @@ TEST_F(EnginePollingTest, ALongPollIsFollowedByOneCollapsedWakeAndTheAnchoredSch
         << testing::PrintToString(m_client.Names()) << "\n"
         << RequestLog() << "\n"
         << ReadLog();
-    std::this_thread::sleep_for(300ms);
 
-    // When each poll ended, from the polling thread's callbacks.
-    std::vector<std::int64_t> ends;
-    for (const auto& event : m_client.Events())
+    // When each poll since the stalled one ended, from the polling thread's
+    // callbacks (one per poll).
+    const auto pollEnds = [&]
     {
-        if (event.thread == pollThread)
-            ends.push_back(
-                std::chrono::duration_cast<std::chrono::milliseconds>(event.when - start).count());
-    }
-    ASSERT_GE(ends.size(), 4u);
-    const std::int64_t stalledEnd = ends[1];
+        std::vector<std::int64_t> ends;
+        for (const auto& event : m_client.Events())
+        {
+            if (event.thread == pollThread && event.when >= stalledBegun)
+                ends.push_back(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(event.when - start)
+                        .count());
+        }
+        return ends;
+    };
+    ASSERT_TRUE(Eventually([&] { return pollEnds().size() >= 3; }, 10s))
+        << testing::PrintToString(m_client.Names());
+    const std::vector<std::int64_t> ends = pollEnds();
+    const std::int64_t stalledEnd = ends[0];
     // The stalled poll began on an anchor: start + wait + k * interval.
     const std::int64_t k = (stalledEnd - 3000 - wait + interval / 2) / interval;
     const std::int64_t anchor = wait + k * interval;
     EXPECT_NEAR(static_cast<double>(stalledEnd), static_cast<double>(anchor + 3000), 700.0);
     // The five wakes gave one poll, at once.
-    EXPECT_LT(ends[2] - stalledEnd, 700);
+    EXPECT_LT(ends[1] - stalledEnd, 700);
     // Then the schedule goes on from its anchors: the time missed during the
     // long poll (anchor + 2 s) is skipped, and the next one is not a full
     // interval after the long poll (which would be anchor + 5 s).
-    EXPECT_NEAR(static_cast<double>(ends[3]), static_cast<double>(anchor + 2 * interval), 700.0);
+    EXPECT_NEAR(static_cast<double>(ends[2]), static_cast<double>(anchor + 2 * interval), 700.0);
     EXPECT_EQ(Requests("getMessages"), before + 3);
 }
 
