@@ -14,13 +14,7 @@ if [ ! -x "$bin/VeskDriven" ]; then
     cmake --build --preset release --target VeskDriven VeskBrowser VeskBrowserHost VeskProgramFiles
 fi
 if [[ " $* " != *" --no-peers "* ]]; then
-    missing=()
-    for peer in rssguard quiterss; do
-        command -v "$peer" >/dev/null || missing+=("$peer")
-    done
-    if [ "${#missing[@]}" -gt 0 ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-    fi
+    bash scripts/deps.sh rssguard quiterss
 fi
 cd tests/client/gui
 VESK_BIN_DIR="$bin" exec python3 footprint.py "$@"
