@@ -302,7 +302,7 @@ system_files() {
 }
 system_files >"$work/files-before"
 installed=1
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" >"$work/install.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=1800 --no-install-recommends "$deb" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; fail "apt-get install of the package"; }
 ok "the package installs with its dependencies"
 newly_installed="$(sed -n 's/^\([0-9]*\) newly installed.*/\1/p' "$work/install.log")"
