@@ -67,11 +67,10 @@ NotificationImage MakeImage()
 // The installed icon's file, where the program is installed; else its name.
 QString ImagePath()
 {
-    const QString file = QStandardPaths::locate(
-        QStandardPaths::GenericDataLocation,
-        QStringLiteral("icons/hicolor/%1x%1/apps/%2.png")
-            .arg(vesk::client::CNotificationIcon::ImageSize)
-            .arg(vesk::client::CNotificationIcon::Name()));
+    const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                QStringLiteral("icons/hicolor/%1x%1/apps/%2.png")
+                                                    .arg(vesk::client::CNotificationIcon::ImageSize)
+                                                    .arg(vesk::client::CNotificationIcon::Name()));
     return file.isEmpty() ? vesk::client::CNotificationIcon::Name()
                           : QUrl::fromLocalFile(file).toString();
 }
