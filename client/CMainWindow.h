@@ -25,6 +25,7 @@ class CStaticImage;
 class CStatusBarControl;
 class CTaskbarNotificationIcon;
 class CTaskbarNotificationMenu;
+class CTrayHostWait;
 class CWebLinkCommands;
 
 // The client's only top-level window: the engine's page, the web-link
@@ -109,6 +110,8 @@ private:
     // The sign-up form is ready: shown, unless this is a session start into
     // a tray, which announces it once instead.
     void ShowSignUp();
+    // A tray host is there, or a session start still waits for one.
+    bool TrayExpected() const;
     void ClearNewMessageState();
     void OnHeadlineControlInitialized();
     void OnHeadlineChange(int wParam);
@@ -139,6 +142,7 @@ private:
     CFocusChain* m_focusChain;    // owned by the window
     CDesktopSession* m_session;   // owned by the window
     CWebLinkCommands* m_webLinks; // owned by the window
+    CTrayHostWait* m_trayWait;    // owned by the window
     bool m_soundEnabled = true;
     bool m_pageReady = false;
     bool m_startHidden = false;
