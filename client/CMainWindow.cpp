@@ -24,6 +24,7 @@
 #include "CTranslation.h"
 #include "CTrayHostWait.h"
 #include "CWebLinkCommands.h"
+#include "CWindowActivation.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "config/CSettingsFile.h"
@@ -110,7 +111,8 @@ CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
       m_sound(std::make_unique<CNotificationSound>()),
       m_notification(std::make_unique<CDesktopNotification>()),
       m_focusChain(new CFocusChain(*this)), m_session(new CDesktopSession(*m_notification, this)),
-      m_webLinks(new CWebLinkCommands(engine, this)), m_trayWait(new CTrayHostWait(this))
+      m_webLinks(new CWebLinkCommands(engine, this)), m_trayWait(new CTrayHostWait(this)),
+      m_activation(new CWindowActivation(*this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setFixedSize(CDialogUnits::ToPixels(QSize(335, 236)));
@@ -771,9 +773,10 @@ void CMainWindow::OnClickExit()
     }
 }
 
-void CMainWindow::ActivateFromOtherInstance()
+void CMainWindow::ActivateFromOtherInstance(const QString& startupId)
 {
     ShowAndRestore();
+    m_activation->Activate(startupId);
 }
 
 void CMainWindow::ShutdownVesk(bool fEndSession)
