@@ -47,7 +47,9 @@ int CApplication::Run(int& argc, char** argv, vesk::common::EngineAccessor engin
     }
     // The web engine runs in the browser helper process, never in this one.
     CBrowserProcess::PreferX11();
+    const QString startupId = CSingleInstanceGuard::LauncherStartupId();
     CApplication application(argc, argv, engine);
+    application.SetStartupId(startupId);
     // Translators belong to one application object: installed again here.
     CTranslation::Install(commandLine.Language(),
                           QString::fromStdString(vesk::common::CPlatformPaths::GetProgramPath()));
@@ -77,7 +79,7 @@ CApplication::~CApplication() = default;
 bool CApplication::InitInstance()
 {
     m_instanceGuard = std::make_unique<CSingleInstanceGuard>();
-    if (m_instanceGuard->Acquire() != CSingleInstanceGuard::First)
+    if (m_instanceGuard->Acquire(m_startupId) != CSingleInstanceGuard::First)
         return false;
     if (!LoadConfiguration())
     {

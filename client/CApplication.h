@@ -33,6 +33,8 @@ public:
     CMainWindow* MainWindow() const { return m_mainWindow.get(); }
     // The session start (--hidden): the window stays in the tray.
     void SetStartHidden(bool hidden) { m_startHidden = hidden; }
+    // The launcher's startup id, handed to a client that runs already.
+    void SetStartupId(const QString& id) { m_startupId = id; }
 
 private:
     static bool LoadConfiguration();
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<CMainWindow> m_mainWindow;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
     bool m_startHidden = false;
+    QString m_startupId;
 };
 
 } // namespace vesk::client

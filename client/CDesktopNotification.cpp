@@ -2,6 +2,7 @@
 
 #include "CClientStrings.h"
 #include "CClientTrace.h"
+#include "CNotificationIcon.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -92,6 +93,7 @@ void CDesktopNotification::Show(const QString& summary, const QString& body, Kin
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), DesktopEntry());
     hints.insert(QStringLiteral("suppress-sound"), true);
+    CNotificationIcon::AddHints(hints);
     if (kind == Headlines)
         hints.insert(QStringLiteral("category"), HeadlineCategory());
     const QStringList actions{QStringLiteral("default"),

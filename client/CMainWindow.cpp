@@ -22,7 +22,9 @@
 #include "CTaskbarNotificationIcon.h"
 #include "CTaskbarNotificationMenu.h"
 #include "CTranslation.h"
+#include "CTrayHostWait.h"
 #include "CWebLinkCommands.h"
+#include "CWindowActivation.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "config/CSettingsFile.h"
@@ -109,7 +111,8 @@ CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
       m_sound(std::make_unique<CNotificationSound>()),
       m_notification(std::make_unique<CDesktopNotification>()),
       m_focusChain(new CFocusChain(*this)), m_session(new CDesktopSession(*m_notification, this)),
-      m_webLinks(new CWebLinkCommands(engine, this))
+      m_webLinks(new CWebLinkCommands(engine, this)), m_trayWait(new CTrayHostWait(this)),
+      m_activation(new CWindowActivation(*this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setFixedSize(CDialogUnits::ToPixels(QSize(335, 236)));
@@ -122,6 +125,13 @@ CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
             [this] { OnCommand(CmdOpen); });
     connect(m_webLinks, &CWebLinkCommands::LinkUnavailable, this,
             &CMainWindow::AsyncSetNormalState);
+    // No tray host came: the window is the only way in.
+    connect(m_trayWait, &CTrayHostWait::TimedOut, this,
+            [this]
+            {
+                if (!m_shutDown && !m_shownOnce)
+                    ShowAndRestore();
+            });
 }
 
 CMainWindow::~CMainWindow()
@@ -289,6 +299,13 @@ void CMainWindow::CreateTrayIcon()
     m_trayIcon->SetTooltip(windowTitle());
     m_trayIcon->SetIcon(IconNormal);
     m_trayIcon->Add(m_trayMenu.get());
+    if (m_startHidden)
+        m_trayWait->Start();
+}
+
+bool CMainWindow::TrayExpected() const
+{
+    return CTaskbarNotificationIcon::IsTrayAvailable() || m_trayWait->IsWaiting();
 }
 
 QPoint CMainWindow::ClampPosition(const QPoint& saved, const QSize& size, const QRect& desktop)
@@ -527,7 +544,7 @@ void CMainWindow::ShowAndRestore()
 
 void CMainWindow::ShowSignUp()
 {
-    if (!m_startHidden || m_shownOnce || !CTaskbarNotificationIcon::IsTrayAvailable())
+    if (!m_startHidden || m_shownOnce || !TrayExpected())
     {
         ShowAndRestore();
         return;
@@ -560,7 +577,7 @@ void CMainWindow::OnHeadlineControlInitialized()
         ReloadPage();
         // Without a tray host the window is the only way in.
         const bool visible = !m_startHidden && CConfiguration::Instance().GetMainWindowState();
-        if (visible || !CTaskbarNotificationIcon::IsTrayAvailable())
+        if (visible || !TrayExpected())
             show();
         else
             hide();
@@ -756,9 +773,10 @@ void CMainWindow::OnClickExit()
     }
 }
 
-void CMainWindow::ActivateFromOtherInstance()
+void CMainWindow::ActivateFromOtherInstance(const QString& startupId)
 {
     ShowAndRestore();
+    m_activation->Activate(startupId);
 }
 
 void CMainWindow::ShutdownVesk(bool fEndSession)

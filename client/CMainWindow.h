@@ -25,6 +25,8 @@ class CStaticImage;
 class CStatusBarControl;
 class CTaskbarNotificationIcon;
 class CTaskbarNotificationMenu;
+class CTrayHostWait;
+class CWindowActivation;
 class CWebLinkCommands;
 
 // The client's only top-level window: the engine's page, the web-link
@@ -44,8 +46,9 @@ public:
     // when the program has to end (quit is already posted).
     bool OnInitDialog();
     void ShutdownVesk(bool fEndSession);
-    // A second start of the program asks for the window.
-    void ActivateFromOtherInstance();
+    // A second start of the program asks for the window, with the startup
+    // id its launcher gave it (or none).
+    void ActivateFromOtherInstance(const QString& startupId = QString());
     // Starts in the tray whatever the saved window state says, and leaves
     // that saved state alone unless the window is shown meanwhile (the start
     // with the desktop session).
@@ -109,6 +112,8 @@ private:
     // The sign-up form is ready: shown, unless this is a session start into
     // a tray, which announces it once instead.
     void ShowSignUp();
+    // A tray host is there, or a session start still waits for one.
+    bool TrayExpected() const;
     void ClearNewMessageState();
     void OnHeadlineControlInitialized();
     void OnHeadlineChange(int wParam);
@@ -136,9 +141,11 @@ private:
     std::unique_ptr<CNotificationSound> m_sound;
     std::unique_ptr<CDesktopNotification> m_notification;
     QPointer<CProxySettingsDlg> m_proxyDialog;
-    CFocusChain* m_focusChain;    // owned by the window
-    CDesktopSession* m_session;   // owned by the window
-    CWebLinkCommands* m_webLinks; // owned by the window
+    CFocusChain* m_focusChain;       // owned by the window
+    CDesktopSession* m_session;      // owned by the window
+    CWebLinkCommands* m_webLinks;    // owned by the window
+    CTrayHostWait* m_trayWait;       // owned by the window
+    CWindowActivation* m_activation; // owned by the window
     bool m_soundEnabled = true;
     bool m_pageReady = false;
     bool m_startHidden = false;

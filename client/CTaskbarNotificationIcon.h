@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 #include <memory>
@@ -11,8 +12,13 @@ class QMenu;
 namespace vesk::client
 {
 
+class CTrayHostWatcher;
+
 // The program's icon in the notification area: its icon by resource number
 // and its tooltip. Setting what is already shown does not touch the tray.
+// The icon goes to the tray host that is there when it is added, or to the
+// first one that comes later (a panel that starts after the program); Qt
+// then keeps it with a host of that kind that restarts.
 class CTaskbarNotificationIcon : public QObject
 {
     Q_OBJECT
@@ -22,6 +28,8 @@ public:
 
     // Shows the icon with its menu; the tray host may come later.
     bool Add(QMenu* menu);
+    // Whether the icon was handed to a tray host yet.
+    bool IsInTray() const { return m_tray != nullptr; }
     void Remove();
     bool SetTooltip(const QString& text);
     bool SetIcon(int id);
@@ -43,7 +51,13 @@ Q_SIGNALS:
     void Activated(QSystemTrayIcon::ActivationReason reason);
 
 private:
+    void MakeTray();
+    void OnTrayHostChanged();
+
+    // Made once a tray host is there: Qt picks the tray protocol then.
     std::unique_ptr<QSystemTrayIcon> m_tray;
+    CTrayHostWatcher* m_hosts; // owned by this object
+    QPointer<QMenu> m_menu;
     int m_iconId = 0;
     QString m_tooltip;
     bool m_added = false;

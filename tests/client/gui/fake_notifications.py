@@ -1,10 +1,12 @@
 """A stand-in for the desktop's notification service on the session bus
 named by DBUS_SESSION_BUS_ADDRESS: it records every Notify call as one JSON
 line in the file given as the first argument (app name, replaces id, icon,
-summary, body, actions, hints) and, for each line "invoke ID ACTION" on its
-standard input, emits ActionInvoked. It says it reads body markup, as most
-services do. Runs under the system's Python, which has PyGObject."""
+summary, body, actions, hints; an "image-data" hint as its fields with the
+pixels in base64) and, for each line "invoke ID ACTION" on its standard input,
+emits ActionInvoked. It says it reads body markup, as most services do.
+Runs under the system's Python, which has PyGObject."""
 
+import base64
 import json
 import sys
 import threading
@@ -40,10 +42,16 @@ def main(out_path):
             app, replaces, icon, summary, body, actions, hints, timeout = args.unpack()
             state["next"] += 1
             number = replaces or state["next"]
+            recorded = {k: str(v) for k, v in hints.items() if k != "image-data"}
+            if "image-data" in hints:
+                width, height, stride, alpha, bits, channels, data = hints["image-data"]
+                recorded["image-data"] = {"width": width, "height": height, "rowstride": stride, "alpha": alpha,
+                                          "bits": bits, "channels": channels,
+                                          "data": base64.b64encode(bytes(data)).decode()}
             with open(out_path, "a") as f:
-                f.write(json.dumps({"id": number, "app": app, "replaces": replaces, "summary": summary,
-                                    "body": body, "actions": actions,
-                                    "hints": {k: str(v) for k, v in hints.items()}}) + "\n")
+                f.write(json.dumps({"id": number, "app": app, "replaces": replaces, "icon": icon,
+                                    "summary": summary, "body": body, "actions": actions,
+                                    "hints": recorded}) + "\n")
             invocation.return_value(GLib.Variant("(u)", (number,)))
         elif method == "GetServerInformation":
             invocation.return_value(GLib.Variant("(ssss)", ("fake", "vesk-tests", "1", "1.2")))

@@ -4,8 +4,10 @@ preferences), the session start of an installation not signed up yet, the
 notifications that name new headlines, and closing the window with and
 without a tray."""
 
+import base64
 import html
 import os
+import subprocess
 import time
 import unittest
 
@@ -38,6 +40,21 @@ class SessionTest(unittest.TestCase):
         self.client = harness.Client(self.desktop, **kw)
         self.client.tray_icon_window()
         return self.client
+
+    def assert_program_icon(self, note):
+        """The program's icon by name and as the pixels of its 48 px file."""
+        self.assertEqual(note["icon"], "vesk")
+        self.assertEqual(note["hints"]["image-path"], "vesk")
+        image = note["hints"]["image-data"]
+        self.assertEqual((image["width"], image["height"], image["channels"], image["bits"], image["alpha"]),
+                         (48, 48, 4, 8, True))
+        pixels = base64.b64decode(image["data"])
+        self.assertEqual(len(pixels), image["rowstride"] * 48)
+        rows = b"".join(pixels[r * image["rowstride"]:r * image["rowstride"] + 48 * 4] for r in range(48))
+        icon = os.path.join(harness.SOURCE, "client", "resources", "icons", "icon-32512-48.png")
+        expected = subprocess.run(["convert", icon, "-depth", "8", "rgba:-"], capture_output=True,
+                                  check=True).stdout
+        self.assertLess(desktop_tools.mean_difference(rows, expected), 1.0)
 
     def test_the_login_start_switch_masks_and_unmasks_the_system_entry(self):
         client = self.start(window_state="HIDDEN")
@@ -74,6 +91,7 @@ class SessionTest(unittest.TestCase):
         self.assertEqual([c["summary"] for c in calls], ["Sign up for VESK! headlines"])
         self.assertEqual(calls[0]["actions"][0], "default")
         self.assertNotIn("category", calls[0]["hints"])
+        self.assert_program_icon(calls[0])
 
         # New headlines: named in the body, as text, in a headline category.
         client.send("titles", "<b>Fares</b> to Oslo", "Gate <change> & time", "Third one")

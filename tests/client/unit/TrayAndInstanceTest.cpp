@@ -3,6 +3,7 @@
 #include "CSingleInstanceGuard.h"
 #include "CTaskbarNotificationIcon.h"
 #include "CTaskbarNotificationMenu.h"
+#include "CWindowActivation.h"
 #include "ClientIds.h"
 #include "support/CTestEnvironment.h"
 
@@ -63,18 +64,59 @@ TEST(TrayMenu, ItemsInMenuOrderWithTheirLabels)
     EXPECT_FALSE(menu.Action(CmdProxySettings)->isEnabled());
 }
 
-TEST(SingleInstance, ASecondStartAsksTheFirstForItsWindow)
+TEST(SingleInstance, ASecondStartAsksTheFirstForItsWindowWithItsStartupId)
 {
     CClientTestApp::Ensure();
     CSingleInstanceGuard first;
     ASSERT_EQ(first.Acquire(), CSingleInstanceGuard::First);
-    int activations = 0;
-    QObject::connect(&first, &CSingleInstanceGuard::ActivationRequested, [&] { ++activations; });
-    CSingleInstanceGuard second;
-    EXPECT_EQ(second.Acquire(), CSingleInstanceGuard::Activated);
-    for (int i = 0; i < 50 && activations == 0; ++i)
+    QStringList told;
+    QObject::connect(&first, &CSingleInstanceGuard::ActivationRequested,
+                     [&](const QString& id) { told << id; });
+    for (const QString& id : {QStringLiteral("launcher-1_TIME42"), QString()})
+    {
+        CSingleInstanceGuard second;
+        EXPECT_EQ(second.Acquire(id), CSingleInstanceGuard::Activated);
+    }
+    for (int i = 0; i < 50 && told.size() < 2; ++i)
         CClientTestApp::ProcessEvents();
-    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(told, (QStringList{QStringLiteral("launcher-1_TIME42"), QString()}));
+}
+
+TEST(SingleInstance, OnlyPlainBoundedStartupIdsAreHandedOn)
+{
+    const struct
+    {
+        QByteArray id;
+        bool kept;
+    } cases[] = {
+        {"host-123-0-xdg_TIME5012", true},
+        {"", false},
+        {"with space_TIME1", false},
+        {"quote\"_TIME1", false},
+        {"back\\slash", false},
+        {"new\nline", false},
+        {QByteArray(512, 'a'), true},
+        {QByteArray(513, 'a'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSingleInstanceGuard::CheckedStartupId(c.id).isEmpty(), !c.kept)
+            << c.id.constData();
+}
+
+TEST(WindowActivation, TheLaunchTimeComesFromTheStartupIdsTimeSuffix)
+{
+    const struct
+    {
+        const char* id;
+        std::optional<std::uint32_t> time;
+    } cases[] = {
+        {"host-123-0-xdg_TIME5012", 5012}, {"a_TIME1_TIME77", 77},
+        {"kwin-1234", std::nullopt},       {"x_TIME", std::nullopt},
+        {"x_TIME0", std::nullopt},         {"x_TIME12ab", std::nullopt},
+        {"x_TIME4294967295", 4294967295U}, {"x_TIME4294967296", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CWindowActivation::StartupTime(QString::fromLatin1(c.id)), c.time) << c.id;
 }
 
 TEST(SingleInstance, ALockLeftByACrashedClientDoesNotBlockTheNextStart)
