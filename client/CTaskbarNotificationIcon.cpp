@@ -1,6 +1,7 @@
 #include "CTaskbarNotificationIcon.h"
 
 #include "CClientResources.h"
+#include "CTrayContextMenu.h"
 
 #include <QMenu>
 
@@ -11,6 +12,7 @@ CTaskbarNotificationIcon::CTaskbarNotificationIcon(QObject* parent)
     : QObject(parent), m_tray(std::make_unique<QSystemTrayIcon>())
 {
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, &CTaskbarNotificationIcon::Activated);
+    new CTrayContextMenu(*m_tray);
 }
 
 CTaskbarNotificationIcon::~CTaskbarNotificationIcon() = default;
