@@ -102,7 +102,8 @@ bool CEmbeddedKeyboard::nativeEventFilter(const QByteArray& eventType, void* mes
         return false;
     // Only the keys that would reach the control: not those of a menu or a
     // dialog that holds the keyboard meanwhile.
-    if (m_control == nullptr || !m_control->hasFocus() || QApplication::activePopupWidget() != nullptr)
+    if (m_control == nullptr || !m_control->hasFocus() ||
+        QApplication::activePopupWidget() != nullptr)
         return false;
     xcb_connection_t* connection = Connection();
     if (connection == nullptr)
@@ -118,4 +119,3 @@ bool CEmbeddedKeyboard::nativeEventFilter(const QByteArray& eventType, void* mes
 }
 
 } // namespace vesk::client
-

@@ -18,6 +18,7 @@ import ctypes
 import os
 import pwd
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -97,6 +98,15 @@ class Session(harness.Desktop):
         self.root = tempfile.mkdtemp(prefix="vesk-session-")
         os.chmod(self.root, 0o755)
         self.procs = []
+        self.user = None
+        self.bus_pid = None
+        try:
+            self._begin(kind)
+        except BaseException:
+            self.close()
+            raise
+
+    def _begin(self, kind):
         self.user = _User() if kind == "sway" and os.geteuid() == 0 else None
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("WAYLAND", "XDG_", "QT_"))}
         self.env.pop("DISPLAY", None)
@@ -308,9 +318,28 @@ class Session(harness.Desktop):
             os.remove(part)
 
     def close(self):
-        super().close()
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        if self.bus_pid is not None and self.bus_pid > 0:
+            try:
+                os.kill(self.bus_pid, signal.SIGTERM)
+            except OSError:
+                pass
         if self.user is not None:
+            # The user goes once the last of its processes has (the
+            # compositor's XWayland and bar end with it, a moment later).
+            for _ in range(50):
+                if self.run(["pgrep", "-u", USER], stdout=subprocess.DEVNULL).returncode != 0:
+                    break
+                time.sleep(0.1)
             self.user.remove()
+        shutil.rmtree(self.root, ignore_errors=True)
 
 
 class Program(dh.Program):

@@ -124,12 +124,14 @@ class SessionPathTest(unittest.TestCase):
         program.wait_page(lambda t: "Test fare sale" in t and "test lounge" in t, 60, "the first headlines")
         self.assertIn("icon=153", program.wait_line("OnSetNewMessageState"))
         notes = sh.wait_for(self.notifications, 30, what="a notification")
-        print("notification: icon=%r hints=%s" % (notes[0].get("icon"), sorted(notes[0].get("hints", {}))))
+        print("notification: %s, hints %s" % (notes[0]["summary"], sorted(notes[0]["hints"])))
         self.shot("2-headlines")
 
         # A second start leaves the first program running, alone.
+        before = len(program.trace())
         self.assertEqual(program.second_start(), 0)
         time.sleep(1)
+        print("second start: %s" % " | ".join(program.trace()[before:]))
         self.assertIsNone(program.proc.poll())
         self.assertEqual(len(session.window_ids("--name", "^VESK! - ")), 1)
 
