@@ -131,6 +131,7 @@ class Session(harness.Desktop):
                                     stdin=subprocess.PIPE)
         self.watcher_file = None
         getattr(self, "_start_" + kind)()
+        self.display = self.env["DISPLAY"]
 
     # --- processes -------------------------------------------------------
     def _as_user(self, kw):

@@ -127,6 +127,19 @@ class SessionPathTest(unittest.TestCase):
         print("notification: %s, hints %s" % (notes[0]["summary"], sorted(notes[0]["hints"])))
         self.shot("2-headlines")
 
+        # A StatusNotifierItem host's clicks: the middle one (SecondaryActivate)
+        # clears the new state, the left one (Activate) brings back the
+        # window that was closed to the tray.
+        if not session.uses_xembed_tray():
+            item = session.watched_items()[0]
+            before = len(program.trace())
+            self.assertEqual(session.item_call(item, "SecondaryActivate", 0, 0).returncode, 0)
+            self.assertIn("icon=152", program.wait_line("state ", after=before))
+            session.close_window(window)
+            sh.wait_for(lambda: not session.window_ids("--name", "^VESK! - "), 20, what="the window closed")
+            self.assertEqual(session.item_call(item, "Activate", 0, 0).returncode, 0)
+            self.window = program.main_window()
+
         # A second start leaves the first program running, alone.
         before = len(program.trace())
         self.assertEqual(program.second_start(), 0)
