@@ -5,6 +5,7 @@
 #include "CBrowserProcess.h"
 #include "CClientStrings.h"
 #include "CClientTrace.h"
+#include "CEmbeddedKeyboard.h"
 #include "CExternalBrowser.h"
 #include "CKeyboardFocus.h"
 #include "ClientIds.h"
@@ -62,6 +63,7 @@ std::string FromSlot(const std::string& text, std::string::size_type from)
 
 CHeadlineHTMLControl::CHeadlineHTMLControl(vesk::common::EngineAccessor engine, QWidget* parent)
     : QWidget(parent), m_engine(engine), m_process(std::make_unique<CBrowserProcess>()),
+      m_keyboard(std::make_unique<CEmbeddedKeyboard>(*this)),
       m_links(std::make_unique<CLinkSessionLookup>(engine))
 {
     connect(m_links.get(), &CLinkSessionLookup::Answered, this,
@@ -219,6 +221,7 @@ void CHeadlineHTMLControl::ReleaseBrowser()
     if (isVisible())
         return;
     m_browserReady = false;
+    m_keyboard->SetWindow(0);
     m_process->Stop();
 }
 
@@ -229,6 +232,7 @@ void CHeadlineHTMLControl::OnBrowserEnded(bool unanswered)
     // keep the client busy; one that hung was found out by a show and is
     // replaced for it.
     m_browserReady = false;
+    m_keyboard->SetWindow(0);
     update();
     if (unanswered && isVisible())
         EnsureBrowser();
@@ -240,6 +244,7 @@ void CHeadlineHTMLControl::OnBrowserMessage(const CBrowserMessage& message)
     {
     case CBrowserMessage::Ready:
         m_browserReady = true;
+        m_keyboard->SetWindow(static_cast<WId>(message.Field(0).toULongLong()));
         if (hasFocus())
             GiveFocusToPage(Qt::OtherFocusReason);
         break;
@@ -257,14 +262,19 @@ void CHeadlineHTMLControl::OnBrowserMessage(const CBrowserMessage& message)
         OnFocusLeft(message.Field(0) == "next");
         break;
     case CBrowserMessage::FocusTaken:
-        // The window may count as inactive now: its focus widget is set all
-        // the same and has the focus when the window has it again.
+        // The click was on this window: it takes the X focus if it has not
+        // got it, and keeps it while the page has the keyboard. It may count
+        // as inactive until then: its focus widget is set all the same and
+        // has the focus when the window has it again.
+        if (!window()->isActiveWindow())
+            CKeyboardFocus::Give(window());
         if (window()->focusWidget() != this)
         {
             m_focusFromPage = true;
             setFocus(Qt::MouseFocusReason);
             m_focusFromPage = false;
         }
+        m_keyboard->FocusIn("current");
         break;
     default:
         break;
@@ -297,6 +307,12 @@ void CHeadlineHTMLControl::focusInEvent(QFocusEvent* event)
         GiveFocusToPage(event->reason());
 }
 
+void CHeadlineHTMLControl::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    m_keyboard->FocusOut();
+}
+
 void CHeadlineHTMLControl::GiveFocusToPage(Qt::FocusReason reason)
 {
     if (!m_browserReady)
@@ -306,6 +322,7 @@ void CHeadlineHTMLControl::GiveFocusToPage(Qt::FocusReason reason)
                                                            : "current";
     CClientTrace::Write(QStringLiteral("browser focus in ") + QLatin1String(where));
     m_process->Send(CBrowserMessage::Focus, {where});
+    m_keyboard->FocusIn(where);
 }
 
 void CHeadlineHTMLControl::OnFocusLeft(bool next)
@@ -314,6 +331,7 @@ void CHeadlineHTMLControl::OnFocusLeft(bool next)
                         (next ? QStringLiteral("next") : QStringLiteral("previous")));
     if (window()->focusWidget() != this)
         return;
+    m_keyboard->FocusOut();
     m_focusFromPage = true;
     // The keyboard comes back to this window first, so that the next widget
     // gets its focus-in as the window's own.

@@ -26,6 +26,7 @@ namespace vesk::client
 // hands it to the page, which hands it back when Tab leaves its last (or
 // Shift+Tab its first) element.
 class CBrowserProcess;
+class CEmbeddedKeyboard;
 struct CBrowserMessage;
 
 class CHeadlineHTMLControl : public QWidget, public IHeadlineBrowserHost
@@ -79,6 +80,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void OnReady();
@@ -96,6 +98,8 @@ private:
 
     vesk::common::EngineAccessor m_engine;
     std::unique_ptr<CBrowserProcess> m_process;
+    // The keys for the helper's window, which never takes the X focus.
+    std::unique_ptr<CEmbeddedKeyboard> m_keyboard;
     // The session lookups of clicked links, off the event loop.
     std::unique_ptr<CLinkSessionLookup> m_links;
     QTimer m_releaseTimer;

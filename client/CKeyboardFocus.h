@@ -5,10 +5,10 @@
 namespace vesk::client
 {
 
-// Moves the X keyboard focus between the client's window and the browser
-// helper's window inside it. Qt activates top-level windows only, and counts
-// a window as active still while the focus is in a child window of another
-// process; both sides therefore set the focus themselves.
+// The X keyboard focus of the client's window, and which of its windows
+// take key events. Qt activates top-level windows only; the client gives its
+// own window the focus where Qt would not (a click into the page), and the
+// keys for the page go on through CEmbeddedKeyboard.
 class CKeyboardFocus
 {
 public:

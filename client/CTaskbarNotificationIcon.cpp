@@ -2,6 +2,7 @@
 
 #include "CClientResources.h"
 #include "CClientTrace.h"
+#include "CTrayContextMenu.h"
 #include "CTrayHostWatcher.h"
 #include "diagnostics/CVeskLogger.h"
 
@@ -23,6 +24,7 @@ void CTaskbarNotificationIcon::MakeTray()
     m_hosts->Stop();
     m_tray = std::make_unique<QSystemTrayIcon>();
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, &CTaskbarNotificationIcon::Activated);
+    new CTrayContextMenu(*m_tray);
     m_tray->setContextMenu(m_menu);
     if (!m_tooltip.isEmpty())
         m_tray->setToolTip(m_tooltip);

@@ -67,13 +67,10 @@ void CBrowserHostWindow::ApplyFocus()
 
 void CBrowserHostWindow::TakeKeyboard()
 {
-    if (m_container == nullptr)
-    {
-        activateWindow();
-        return;
-    }
-    CKeyboardFocus::TakeKeys(this, true);
-    CKeyboardFocus::Give(this);
+    // Inside the client's window this activates the window for the toolkit
+    // only: the client keeps the X focus and sends the keys on (XEmbed), so
+    // that no window manager has a focus change to undo.
+    activateWindow();
 }
 
 void CBrowserHostWindow::ReleaseKeyboard()

@@ -10,8 +10,8 @@ namespace vesk::client
 {
 
 // The helper's window: placed inside the client's control window, it holds
-// the web view and takes the keyboard from the client when asked or when
-// the page is clicked.
+// the web view, which has the keyboard when the client says so (XEmbed
+// focus messages and the keys it sends on) or when the page is clicked.
 class CBrowserHostWindow : public QWidget
 {
     Q_OBJECT

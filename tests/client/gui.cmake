@@ -28,6 +28,7 @@ vesk_add_test(client_unit_tests
   ${CMAKE_CURRENT_LIST_DIR}/unit/DialogsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/DesktopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/TrayAndInstanceTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit/TrayContextMenuTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/TranslationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/ButtonLabelTest.cpp
   ${_fake})
