@@ -2,6 +2,7 @@
 
 #include "diagnostics/CTemporaryFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -230,6 +231,58 @@ long long CFileSystem::FileSize(const std::string& path)
     if (::stat(path.c_str(), &info) != 0)
         return -1;
     return static_cast<long long>(info.st_size);
+}
+
+CFileSystem::ReadResult CFileSystem::ReadRegularFile(const std::string& path,
+                                                     std::size_t maxBytes, std::string& contents,
+                                                     int& error)
+{
+    contents.clear();
+    error = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        error = errno;
+        return error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    }
+    ReadResult result = ReadResult::Read;
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+    {
+        error = errno;
+        result = ReadResult::Failed;
+    }
+    else if (!S_ISREG(info.st_mode))
+        result = ReadResult::NotRegular;
+    // One byte beyond the limit tells a file of exactly maxBytes from a
+    // larger one; a file that grows meanwhile is read only that far.
+    const std::size_t wanted = maxBytes + 1;
+    if (result == ReadResult::Read && info.st_size > 0)
+        contents.reserve(std::min(wanted, static_cast<std::size_t>(info.st_size) + 1));
+    char buffer[65536];
+    while (result == ReadResult::Read && contents.size() < wanted)
+    {
+        const ssize_t got =
+            ::read(fd, buffer, std::min(sizeof buffer, wanted - contents.size()));
+        if (got > 0)
+            contents.append(buffer, static_cast<std::size_t>(got));
+        else if (got == 0)
+            break;
+        else if (errno != EINTR)
+        {
+            error = errno;
+            result = ReadResult::Failed;
+        }
+    }
+    ::close(fd);
+    if (result == ReadResult::Read && contents.size() > maxBytes)
+    {
+        contents.resize(maxBytes);
+        result = ReadResult::TooLarge;
+    }
+    if (result == ReadResult::Failed || result == ReadResult::NotRegular)
+        contents.clear();
+    return result;
 }
 
 int CFileSystem::AppendToFile(const std::string& path, const std::string& data, mode_t createMode)

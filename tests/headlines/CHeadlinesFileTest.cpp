@@ -365,8 +365,12 @@ TEST_F(HeadlinesFileTest, FileCutAnywhereKeepsTheRecordsBeforeAndIsSetAside)
         const std::vector<std::string> kept =
             cut >= recordEnd ? std::vector<std::string>{"one"} : std::vector<std::string>{};
         ASSERT_EQ(IDs(headlines), kept);
-        // Only a cut at the record boundary is a sound file.
-        ASSERT_EQ(CFileSystem::Exists(HeadlinesFile()), cut == recordEnd);
+        // What was kept is the file now: a second load reads it, soundly.
+        const std::size_t logBefore = LogText().size();
+        CHeadlines again;
+        again.Load();
+        ASSERT_EQ(IDs(again), kept);
+        ASSERT_EQ(LogText().size(), logBefore) << LogText().substr(logBefore);
     }
     // A few copies are kept, owner-only, the newest holding the last cut.
     const std::vector<std::string> copies = DamagedCopies();
