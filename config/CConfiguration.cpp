@@ -128,8 +128,7 @@ void CConfiguration::ReadProgramIni()
     SplitURL(m_messageURL);
     SplitURL(m_registrationURL);
     m_caBundle = value("CA Bundle");
-    m_maxResponseSize =
-        MaxResponseSize(value("Max Response Size"), m_programIni.GetFileName());
+    m_maxResponseSize = MaxResponseSize(value("Max Response Size"), m_programIni.GetFileName());
 }
 
 std::string CConfiguration::StripBuildNumber(const std::string& version)

@@ -70,8 +70,8 @@ CIniFile::SSnapshot Snapshot(const std::string& fileName)
 {
     CIniFile::SSnapshot snapshot;
     int error = 0;
-    switch (CFileSystem::ReadRegularFile(fileName, CIniFile::MaxFileBytes, snapshot.contents,
-                                         error))
+    switch (
+        CFileSystem::ReadRegularFile(fileName, CIniFile::MaxFileBytes, snapshot.contents, error))
     {
     case CFileSystem::ReadResult::Read:
     case CFileSystem::ReadResult::Missing:

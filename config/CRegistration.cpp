@@ -59,8 +59,8 @@ void CRegistration::Load()
     bool checksumDamaged = false;
     m_installationID = m_file.ReadEnciphered(kRegistration, kInstallationID, m_storeKey,
                                              &IsInstallationIDForm, &idDamaged);
-    m_checksum =
-        m_file.ReadEnciphered(kRegistration, kChecksum, m_storeKey, &IsIssuedToken, &checksumDamaged);
+    m_checksum = m_file.ReadEnciphered(kRegistration, kChecksum, m_storeKey, &IsIssuedToken,
+                                       &checksumDamaged);
     // The two make one identity: half of it is never sent, so the
     // installation enrolls again instead of polling with it.
     if (idDamaged || checksumDamaged)

@@ -233,9 +233,8 @@ long long CFileSystem::FileSize(const std::string& path)
     return static_cast<long long>(info.st_size);
 }
 
-CFileSystem::ReadResult CFileSystem::ReadRegularFile(const std::string& path,
-                                                     std::size_t maxBytes, std::string& contents,
-                                                     int& error)
+CFileSystem::ReadResult CFileSystem::ReadRegularFile(const std::string& path, std::size_t maxBytes,
+                                                     std::string& contents, int& error)
 {
     contents.clear();
     error = 0;
@@ -262,8 +261,7 @@ CFileSystem::ReadResult CFileSystem::ReadRegularFile(const std::string& path,
     char buffer[65536];
     while (result == ReadResult::Read && contents.size() < wanted)
     {
-        const ssize_t got =
-            ::read(fd, buffer, std::min(sizeof buffer, wanted - contents.size()));
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, wanted - contents.size()));
         if (got > 0)
             contents.append(buffer, static_cast<std::size_t>(got));
         else if (got == 0)

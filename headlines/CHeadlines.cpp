@@ -32,8 +32,7 @@ struct SDamage
 
 // Appends the records of the file to headlines, up to the first damaged one
 // or to the limits; limited says whether more of the file was left.
-SDamage ReadRecords(const std::string& fileName, CHeadlines::HeadlineList& headlines,
-                    bool& limited)
+SDamage ReadRecords(const std::string& fileName, CHeadlines::HeadlineList& headlines, bool& limited)
 {
     SDamage damage;
     try
@@ -80,9 +79,9 @@ void SetDamagedFileAside(const std::string& fileName, const SDamage& damage, std
                                   ? std::string("cannot be read")
                                   : "is damaged at record " + std::to_string(damage.record) +
                                         ", byte offset " + std::to_string(damage.offset);
-    const std::string after = aside.empty() ? "it could not be moved aside: " + problem
-                                            : "the file was moved to \"" + aside +
-                                                  "\"; they are saved in its place";
+    const std::string after =
+        aside.empty() ? "it could not be moved aside: " + problem
+                      : "the file was moved to \"" + aside + "\"; they are saved in its place";
     CVeskLogger(kLoadName).LogEvent(
         "Headlines file \"%s\" %s: %s; %zu headlines read before it are kept and %s",
         fileName.c_str(), where.c_str(), damage.what.c_str(), kept, after.c_str());
