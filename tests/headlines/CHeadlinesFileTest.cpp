@@ -435,6 +435,52 @@ TEST_F(HeadlinesFileTest, DamageIsLoggedInOneLineWithRecordOffsetAndCause)
     }
 }
 
+// A file an older build could leave, far beyond what one answer brings: only
+// the records within one answer's limits are read, one Warning says so, and
+// the file is written again with them, so that the next load is quick and
+// quiet.
+TEST_F(HeadlinesFileTest, AFileBeyondOneAnswerIsReadToTheCapAndWrittenAgainAtIt)
+{
+    const struct
+    {
+        const char* name;
+        std::size_t records;
+        std::size_t textBytes;
+        std::size_t kept;
+    } cases[] = {
+        {"records", CHeadlines::MaxRecords + 3, 8, CHeadlines::MaxRecords},
+        {"bytes", 3, CHeadlines::DefaultMaxFileBytes * 2 / 5, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<Record> records;
+        for (std::size_t i = 0; i < c.records; ++i)
+        {
+            records.push_back(ValidRecord("R" + std::to_string(i)));
+            records.back()[3] = std::string(c.textBytes, 't');
+        }
+        WriteRecords(records);
+        records.clear();
+        const std::size_t logBefore = LogText().size();
+        CHeadlines headlines;
+        headlines.Load();
+        EXPECT_EQ(headlines.size(), c.kept);
+        EXPECT_EQ(IDs(headlines).back(), "R" + std::to_string(c.kept - 1));
+        const std::string log = LogText().substr(logBefore);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("Warning <vesk::common::CHeadlines::Load()>: Headlines file \"" +
+                           HeadlinesFile() + "\" holds more than 2000 headlines or 16777216 bytes"),
+                  std::string::npos)
+            << log;
+
+        CHeadlines again;
+        again.Load();
+        EXPECT_EQ(again.size(), c.kept);
+        EXPECT_EQ(LogText().size(), logBefore + log.size());
+    }
+}
+
 TEST_F(HeadlinesFileTest, NoiseNeverCrashesOrYieldsHeadlines)
 {
     std::mt19937 random(4711);
