@@ -66,6 +66,8 @@ bool HoldsControlBytes(const std::string& text)
     return false;
 }
 
+bool HoldsControlBytesOutsideValues(const std::string& contents);
+
 CIniFile::SSnapshot Snapshot(const std::string& fileName)
 {
     CIniFile::SSnapshot snapshot;
@@ -75,7 +77,7 @@ CIniFile::SSnapshot Snapshot(const std::string& fileName)
     {
     case CFileSystem::ReadResult::Read:
     case CFileSystem::ReadResult::Missing:
-        if (HoldsControlBytes(snapshot.contents))
+        if (HoldsControlBytesOutsideValues(snapshot.contents))
         {
             snapshot.state = CIniFile::State::NotText;
             snapshot.problem = "it holds bytes that no settings text holds";
@@ -304,7 +306,22 @@ void InsertKey(std::vector<Line>& lines, const Location& where, const std::strin
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position), added.begin(), added.end());
 }
 
-// Line ends, and the control bytes that would make the file read as damage.
+// Random bytes are caught by their control bytes; those inside a value are
+// damage to that value only, which its reader judges.
+bool HoldsControlBytesOutsideValues(const std::string& contents)
+{
+    if (!HoldsControlBytes(contents))
+        return false;
+    for (const Line& line : SplitLines(contents))
+    {
+        const std::size_t end = line.kind == LineKind::Key ? line.text.find('=') : line.text.size();
+        if (HoldsControlBytes(line.text.substr(0, end)))
+            return true;
+    }
+    return false;
+}
+
+// Line ends, and the control bytes that no value is stored with.
 bool BreaksLine(const std::string& text)
 {
     return text.find_first_of("\r\n") != std::string::npos || HoldsControlBytes(text);
@@ -375,7 +392,9 @@ bool CIniFile::Change(const std::vector<SValue>& values, bool onlyWhereUnchanged
     }
     for (const SValue& value : values)
     {
-        if (!CanStore(Trim(value.section), Trim(value.key), value.text))
+        // A reset stores "", whatever the text it expects.
+        if (!CanStore(Trim(value.section), Trim(value.key),
+                      onlyWhereUnchanged ? std::string() : value.text))
         {
             log.LogEvent("Could not save \"%s\"/\"%s\" in \"%s\": it cannot be stored as one "
                          "line",

@@ -46,7 +46,7 @@ public:
         Sound,      // a text file (or none at all: it reads as empty)
         Unreadable, // not a regular file, or it cannot be opened or read
         TooLarge,   // larger than MaxFileBytes
-        NotText,    // holds bytes no line of settings holds (NUL, control bytes)
+        NotText,    // control bytes (NUL and the like) outside the values: no text
     };
     struct SSnapshot
     {

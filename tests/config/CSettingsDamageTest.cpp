@@ -92,6 +92,8 @@ TEST(SettingsDamage, AnIdentityThatDeciphersToGarbageIsResetNeverUsed)
         {"a changed digit", "Installation ID", [](std::string& t) { SwapDigit(t, 3); }, false,
          false},
         {"a block too many", "Installation ID", [](std::string& t) { t += t; }, false, false},
+        {"NULs inserted", "Installation ID",
+         [](std::string& t) { t.insert(9, std::string(3, '\0')); }, false, false},
         {"a changed checksum digit", "Checksum", [](std::string& t) { SwapDigit(t, 30); }, false,
          false},
         {"a changed password digit", "Proxy Password", [](std::string& t) { SwapDigit(t, 0); },
