@@ -96,7 +96,7 @@ void WriteHeadlinesFile(std::size_t records)
     vesk::common::CHeadline headline;
     headline.SetType("info");
     headline.SetPriority("3");
-    headline.SetActivationText(std::string(120, 'a'));
+    headline.SetActivationText(std::string(168, 'a'));
     headline.SetActivationUrl("https://www.larkmoor.example/offers/1234567890");
     headline.SetActiveFeature("FALSE");
     headline.SetExpirationText(std::string(60, 'e'));
@@ -146,23 +146,26 @@ int Run(const std::string& program, const std::string& kind)
     }
     else if (kind == "settings")
         WriteIniFile(data + "/Vesk.dat", "[Settings]\nProxy Address=proxy.example\n",
-                     180u << 20);
+                     180'000'000);
     else if (kind == "program-ini")
         WriteIniFile(folder + "/Vesk.ini",
                      "[Configuration]\nMessage URL=https://127.0.0.1:1/vesk/service\n"
                      "Registration URL=https://127.0.0.1:1/vesk/register\n",
-                     287u << 20);
+                     287'000'000);
     else
     {
         std::fprintf(stderr, "unknown file kind %s\n", kind.c_str());
         return 2;
     }
-    for (const auto& entry : std::filesystem::directory_iterator(data))
-        if (entry.is_regular_file() && entry.file_size() > (1u << 20))
-            std::printf("%-12s %s: %.0f MB\n", kind.c_str(),
-                        entry.path().filename().c_str(),
-                        static_cast<double>(entry.file_size()) / 1e6);
+    for (const std::string& where : {data, folder})
+        for (const auto& entry : std::filesystem::directory_iterator(where))
+            if (entry.is_regular_file() && entry.file_size() > (1u << 20))
+                std::printf("%-12s %s: %.0f MB\n", kind.c_str(), entry.path().filename().c_str(),
+                            static_cast<double>(entry.file_size()) / 1e6);
     std::fflush(stdout);
+    // Written long before the start being measured: nothing of it waits to
+    // go to the disk when the start syncs its own files.
+    ::sync();
     const pid_t child = ::fork();
     if (child == 0)
     {
