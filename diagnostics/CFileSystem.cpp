@@ -141,9 +141,16 @@ FILE* CFileSystem::OpenFile(const char* path, const char* mode, mode_t createMod
         errno = EINVAL;
         return nullptr;
     }
-    const int fd = ::open(path, flags, createMode);
+    // Opened without waiting: a FIFO in a file's place would otherwise hold
+    // the open (and every read) until some other process came along. A
+    // regular file reads and writes as ever; anything else stays
+    // non-blocking, so its reads fail instead of waiting.
+    const int fd = ::open(path, flags | O_NONBLOCK, createMode);
     if (fd < 0)
         return nullptr;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE* stream = ::fdopen(fd, mode);
     if (stream == nullptr)
     {

@@ -32,8 +32,9 @@ public:
     using FaultHook = int (*)(Operation operation, const char* path);
     static void SetFaultHook(FaultHook hook);
 
-    // fopen() with the given mode; a file it creates gets createMode.
-    // Returns null and sets errno on failure.
+    // fopen() with the given mode; a file it creates gets createMode. Never
+    // waits on what stands at path (a FIFO): only a regular file is read and
+    // written blocking. Returns null and sets errno on failure.
     static FILE* OpenFile(const char* path, const char* mode, mode_t createMode = 0600);
     // fwrite()/fflush()+fsync() with the fault seam in front.
     static size_t WriteFile(FILE* stream, const void* data, size_t size, const char* path);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -388,6 +389,20 @@ TEST_F(HeadlinesFileTest, FileCutAnywhereKeepsTheRecordsBeforeAndIsSetAside)
     CHeadlines loaded;
     loaded.Load();
     EXPECT_EQ(loaded.size(), 1u);
+}
+
+// A FIFO in the file's place is never waited on: it is set aside like any
+// other thing that is no file, and a sound file takes its place.
+TEST_F(HeadlinesFileTest, AFifoInTheFilesPlaceIsSetAsideWithoutWaiting)
+{
+    std::filesystem::remove(HeadlinesFile());
+    ASSERT_EQ(::mkfifo(HeadlinesFile().c_str(), 0600), 0);
+    CHeadlines headlines;
+    EXPECT_NO_THROW(headlines.Load());
+    EXPECT_TRUE(headlines.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(HeadlinesFile()));
+    EXPECT_EQ(DamagedCopies().size(), 1u);
+    EXPECT_NE(LogText().find("cannot be read"), std::string::npos) << LogText();
 }
 
 TEST_F(HeadlinesFileTest, DamageIsLoggedInOneLineWithRecordOffsetAndCause)
