@@ -145,8 +145,7 @@ int Run(const std::string& program, const std::string& kind)
         ::waitpid(child, nullptr, 0);
     }
     else if (kind == "settings")
-        WriteIniFile(data + "/Vesk.dat", "[Settings]\nProxy Address=proxy.example\n",
-                     180'000'000);
+        WriteIniFile(data + "/Vesk.dat", "[Settings]\nProxy Address=proxy.example\n", 180'000'000);
     else if (kind == "program-ini")
         WriteIniFile(folder + "/Vesk.ini",
                      "[Configuration]\nMessage URL=https://127.0.0.1:1/vesk/service\n"
