@@ -3,6 +3,7 @@
 #include "config/CStringTable.h"
 #include "config/SettingText.h"
 #include "config/URLParts.h"
+#include "diagnostics/CVeskLogger.h"
 #include "diagnostics/LogPath.h"
 
 #include <atomic>
@@ -26,6 +27,43 @@ enum EActionString : int
 };
 
 std::atomic<const CConfiguration*> g_instance{nullptr};
+
+constexpr const char* kLoadSource = "vesk::common::CConfiguration::CConfiguration";
+
+// "Vesk.ini" as read once. Only a file of the size settings files have is
+// read: of a larger one the whole lines of its first part.
+std::string ReadProgramIniText(const CIniFile& programIni)
+{
+    CIniFile::SSnapshot snapshot = programIni.ReadSnapshot();
+    if (snapshot.state == CIniFile::State::TooLarge)
+    {
+        const std::size_t lineEnd = snapshot.contents.find_last_of('\n');
+        snapshot.contents.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+        CVeskLogger(kLoadSource, SeverityWarning)
+            .LogEvent("Program settings file \"%s\" is larger than %zu bytes: only its lines "
+                      "before that are read",
+                      programIni.GetFileName().c_str(), CIniFile::MaxFileBytes);
+    }
+    else if (snapshot.state == CIniFile::State::Unreadable)
+        CVeskLogger(kLoadSource, SeverityWarning)
+            .LogEvent("Program settings file \"%s\" cannot be read: %s",
+                      programIni.GetFileName().c_str(), snapshot.problem.c_str());
+    return std::move(snapshot.contents);
+}
+
+// "Max Response Size": a body cap no larger than the ceiling.
+std::uint64_t MaxResponseSize(const std::string& text, const std::string& fileName)
+{
+    const std::uint64_t configured = PositiveNumber(text);
+    if (configured <= CConfiguration::MaxResponseSizeCeiling)
+        return configured;
+    CVeskLogger(kLoadSource, SeverityWarning)
+        .LogEvent("\"Max Response Size\" of \"%s\" is %llu, above the ceiling of %llu bytes: "
+                  "the ceiling is applied",
+                  fileName.c_str(), static_cast<unsigned long long>(configured),
+                  static_cast<unsigned long long>(CConfiguration::MaxResponseSizeCeiling));
+    return CConfiguration::MaxResponseSizeCeiling;
+}
 
 std::string InstanceLogFilename()
 {
@@ -54,7 +92,8 @@ std::unique_ptr<CConfiguration> CConfiguration::CreateDetached()
 
 CConfiguration::CConfiguration()
     : m_paths(CInstallationPaths::Find()), m_programIni(m_paths.GetProgramIniFilename()),
-      m_settingsFile(m_paths), m_registration(m_settingsFile, m_programIni),
+      m_programIniText(ReadProgramIniText(m_programIni)), m_settingsFile(m_paths),
+      m_registration(m_settingsFile, m_programIniText),
       m_settings(m_settingsFile, m_registration.GetInstallationKey()),
       m_version(VESK_PRODUCT_VERSION)
 {
@@ -81,13 +120,15 @@ CConfiguration::~CConfiguration()
 
 void CConfiguration::ReadProgramIni()
 {
-    m_messageURL = m_programIni.GetValue(kProgramSection, "Message URL");
-    m_registrationURL = m_programIni.GetValue(kProgramSection, "Registration URL");
+    const auto value = [this](const char* key)
+    { return CIniFile::ValueIn(m_programIniText, kProgramSection, key); };
+    m_messageURL = value("Message URL");
+    m_registrationURL = value("Registration URL");
     // Throws (logged) for an unusable URL: the program cannot work without.
     SplitURL(m_messageURL);
     SplitURL(m_registrationURL);
-    m_caBundle = m_programIni.GetValue(kProgramSection, "CA Bundle");
-    m_maxResponseSize = PositiveNumber(m_programIni.GetValue(kProgramSection, "Max Response Size"));
+    m_caBundle = value("CA Bundle");
+    m_maxResponseSize = MaxResponseSize(value("Max Response Size"), m_programIni.GetFileName());
 }
 
 std::string CConfiguration::StripBuildNumber(const std::string& version)

@@ -75,8 +75,10 @@ public:
     // "Vesk.ini"; empty when none is named.
     const std::string& GetCABundle() const { return m_caBundle; }
     // The largest response body to accept, in bytes, from "Vesk.ini"; 0 when
-    // none is set (or the value is not a positive number).
+    // none is set (or the value is not a positive number). A value above
+    // MaxResponseSizeCeiling gives the ceiling (logged).
     std::uint64_t GetMaxResponseSize() const { return m_maxResponseSize; }
+    static constexpr std::uint64_t MaxResponseSizeCeiling = std::uint64_t{1} << 30;
 
     bool GetUseProxy() const { return m_settings.GetUseProxy(); }
     std::string GetProxyAddress() const { return m_settings.GetProxyAddress(); }
@@ -153,6 +155,8 @@ private:
 
     const CInstallationPaths m_paths;
     const CIniFile m_programIni;
+    // "Vesk.ini" read once; all its values come from this.
+    const std::string m_programIniText;
     CSettingsFile m_settingsFile;
     CRegistration m_registration;
     CUserSettings m_settings;

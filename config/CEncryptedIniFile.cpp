@@ -27,7 +27,12 @@ std::string CEncryptedIniFile::ReadValue(const std::string& section, const std::
                                          bool decrypt) const
 {
     const std::string text = GetValue(section, key);
-    if (!decrypt || text.empty())
+    return decrypt ? Decipher(text) : text;
+}
+
+std::string CEncryptedIniFile::Decipher(const std::string& text) const
+{
+    if (text.empty())
         return text;
 
     // HexToBytes writes a zero byte after the decoded bytes; it also ends the

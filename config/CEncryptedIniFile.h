@@ -23,6 +23,9 @@ public:
     // Throws a std::exception when decrypting a value that is not a whole
     // number of 16-byte blocks (or when no key was set).
     std::string ReadValue(const std::string& section, const std::string& key, bool decrypt) const;
+    // A stored text deciphered, as ReadValue does it ("" for ""); throws
+    // as ReadValue does.
+    std::string Decipher(const std::string& text) const;
     // False when the value was not stored (logged).
     bool WriteValue(const std::string& section, const std::string& key, const std::string& value,
                     bool encrypt);

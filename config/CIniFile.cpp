@@ -1,11 +1,10 @@
 #include "config/CIniFile.h"
 
+#include "diagnostics/CFileLock.h"
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/CVeskLogger.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -17,6 +16,8 @@ namespace
 constexpr std::size_t MaxValueLength = 255;
 constexpr const char* Blanks = " \t";
 constexpr const char* Utf8ByteOrderMark = "\xEF\xBB\xBF";
+// How long a writer waits for another process's write to finish.
+constexpr std::chrono::seconds kLockWait{10};
 
 // Serialises the read-modify-write of SetValue between threads, so that two
 // setters writing different keys at once both survive.
@@ -50,30 +51,64 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b)
     return true;
 }
 
-struct FileCloser
+// A byte that no line of a settings file holds: NUL and the other control
+// characters, except the tab and the two line ends.
+bool IsControlByte(unsigned char c)
 {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+}
 
-// The whole file; "" when it does not exist; nothing when it exists but
-// cannot be read (a write must then leave it alone).
+bool HoldsControlBytes(const std::string& text)
+{
+    for (const char c : text)
+        if (IsControlByte(static_cast<unsigned char>(c)))
+            return true;
+    return false;
+}
+
+bool HoldsControlBytesOutsideValues(const std::string& contents);
+
+CIniFile::SSnapshot Snapshot(const std::string& fileName)
+{
+    CIniFile::SSnapshot snapshot;
+    int error = 0;
+    switch (
+        CFileSystem::ReadRegularFile(fileName, CIniFile::MaxFileBytes, snapshot.contents, error))
+    {
+    case CFileSystem::ReadResult::Read:
+    case CFileSystem::ReadResult::Missing:
+        if (HoldsControlBytesOutsideValues(snapshot.contents))
+        {
+            snapshot.state = CIniFile::State::NotText;
+            snapshot.problem = "it holds bytes that no settings text holds";
+        }
+        break;
+    case CFileSystem::ReadResult::TooLarge:
+        snapshot.state = CIniFile::State::TooLarge;
+        snapshot.problem = "it is larger than " + std::to_string(CIniFile::MaxFileBytes) +
+                           " bytes, which no settings file reaches";
+        break;
+    case CFileSystem::ReadResult::NotRegular:
+        snapshot.state = CIniFile::State::Unreadable;
+        snapshot.problem = "it is not a regular file";
+        break;
+    case CFileSystem::ReadResult::Failed:
+        snapshot.state = CIniFile::State::Unreadable;
+        snapshot.problem = std::strerror(error);
+        break;
+    }
+    return snapshot;
+}
+
+// The whole file; "" when it does not exist; nothing when it cannot be read
+// whole (a write must then leave it alone).
 std::optional<std::string> ReadContents(const std::string& fileName)
 {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-    if (!file)
-    {
-        if (errno == ENOENT)
-            return std::string();
+    CIniFile::SSnapshot snapshot = Snapshot(fileName);
+    if (snapshot.state == CIniFile::State::Unreadable ||
+        snapshot.state == CIniFile::State::TooLarge)
         return std::nullopt;
-    }
-    std::string contents;
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        contents.append(buffer, count);
-    if (std::ferror(file.get()) != 0)
-        return std::nullopt;
-    return contents;
+    return std::move(snapshot.contents);
 }
 
 enum class LineKind
@@ -271,10 +306,25 @@ void InsertKey(std::vector<Line>& lines, const Location& where, const std::strin
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position), added.begin(), added.end());
 }
 
+// Random bytes are caught by their control bytes; those inside a value are
+// damage to that value only, which its reader judges.
+bool HoldsControlBytesOutsideValues(const std::string& contents)
+{
+    if (!HoldsControlBytes(contents))
+        return false;
+    for (const Line& line : SplitLines(contents))
+    {
+        const std::size_t end = line.kind == LineKind::Key ? line.text.find('=') : line.text.size();
+        if (HoldsControlBytes(line.text.substr(0, end)))
+            return true;
+    }
+    return false;
+}
+
+// Line ends, and the control bytes that no value is stored with.
 bool BreaksLine(const std::string& text)
 {
-    static const std::string LineBreaks("\r\n\0", 3);
-    return text.find_first_of(LineBreaks) != std::string::npos;
+    return text.find_first_of("\r\n") != std::string::npos || HoldsControlBytes(text);
 }
 
 // Names and values that the line format cannot hold are refused rather than
@@ -291,16 +341,25 @@ bool CanStore(const std::string& section, const std::string& key, const std::str
 }
 } // namespace
 
+CIniFile::SSnapshot CIniFile::ReadSnapshot() const
+{
+    return Snapshot(m_fileName);
+}
+
 std::string CIniFile::GetValue(const std::string& section, const std::string& key) const
+{
+    const std::optional<std::string> contents = ReadContents(m_fileName);
+    return contents ? ValueIn(*contents, section, key) : std::string();
+}
+
+std::string CIniFile::ValueIn(const std::string& contents, const std::string& section,
+                              const std::string& key)
 {
     const std::string sectionName = Trim(section);
     const std::string keyName = Trim(key);
     if (sectionName.empty() || keyName.empty())
         return {};
-    const std::optional<std::string> contents = ReadContents(m_fileName);
-    if (!contents)
-        return {};
-    const std::vector<Line> lines = SplitLines(*contents);
+    const std::vector<Line> lines = SplitLines(contents);
     const Location where = Find(lines, sectionName, keyName);
     if (!where.key)
         return {};
@@ -315,6 +374,16 @@ bool CIniFile::SetValue(const std::string& section, const std::string& key, cons
 
 bool CIniFile::SetValues(const std::vector<SValue>& values)
 {
+    return Change(values, false);
+}
+
+bool CIniFile::ResetUnchanged(const std::vector<SValue>& expected)
+{
+    return Change(expected, true);
+}
+
+bool CIniFile::Change(const std::vector<SValue>& values, bool onlyWhereUnchanged)
+{
     CVeskLogger log("vesk::common::CIniFile::SetValues");
     if (m_fileName.empty())
     {
@@ -323,7 +392,9 @@ bool CIniFile::SetValues(const std::vector<SValue>& values)
     }
     for (const SValue& value : values)
     {
-        if (!CanStore(Trim(value.section), Trim(value.key), value.text))
+        // A reset stores "", whatever the text it expects.
+        if (!CanStore(Trim(value.section), Trim(value.key),
+                      onlyWhereUnchanged ? std::string() : value.text))
         {
             log.LogEvent("Could not save \"%s\"/\"%s\" in \"%s\": it cannot be stored as one "
                          "line",
@@ -333,20 +404,36 @@ bool CIniFile::SetValues(const std::vector<SValue>& values)
     }
 
     const std::lock_guard<std::mutex> lock(WriteMutex());
-    const std::optional<std::string> contents = ReadContents(m_fileName);
-    if (!contents)
+    const CFileLock fileLock(m_fileName, kLockWait);
+    if (!fileLock.IsHeld())
     {
-        log.LogEvent("Could not save settings in \"%s\": the file cannot be read",
-                     m_fileName.c_str());
+        log.LogEvent("Could not save settings in \"%s\": %s", m_fileName.c_str(),
+                     fileLock.GetProblem().c_str());
         return false;
     }
+    const SSnapshot snapshot = Snapshot(m_fileName);
+    if (snapshot.state == State::Unreadable || snapshot.state == State::TooLarge)
+    {
+        log.LogEvent("Could not save settings in \"%s\": the file cannot be read: %s",
+                     m_fileName.c_str(), snapshot.problem.c_str());
+        return false;
+    }
+    const std::optional<std::string> contents = snapshot.contents;
     std::vector<Line> lines = SplitLines(*contents);
     for (const SValue& value : values)
     {
         const std::string sectionName = Trim(value.section);
         const std::string keyName = Trim(value.key);
         const Location where = Find(lines, sectionName, keyName);
-        if (where.key)
+        if (onlyWhereUnchanged)
+        {
+            if (where.key && ValueIn(*contents, sectionName, keyName) == value.text)
+            {
+                Line& line = lines[*where.key];
+                line.text.resize(line.valueStart);
+            }
+        }
+        else if (where.key)
         {
             Line& line = lines[*where.key];
             line.text = line.text.substr(0, line.valueStart) + value.text;

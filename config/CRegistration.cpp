@@ -1,6 +1,7 @@
 #include "config/CRegistration.h"
 
 #include "config/CUserSettings.h"
+#include "config/SettingText.h"
 
 #include <vector>
 
@@ -24,17 +25,17 @@ std::string OrDefault(std::string text, const char* fallback)
     return text.empty() ? std::string(fallback) : text;
 }
 
-SCipherKey StoreKey(const CIniFile& programIni)
+SCipherKey StoreKey(const std::string& programIniText)
 {
-    return {OrDefault(programIni.GetValue("Configuration", "Store Key 1"),
+    return {OrDefault(CIniFile::ValueIn(programIniText, "Configuration", "Store Key 1"),
                       CRegistration::DefaultStoreKeyFirst),
-            OrDefault(programIni.GetValue("Configuration", "Store Key 2"),
+            OrDefault(CIniFile::ValueIn(programIniText, "Configuration", "Store Key 2"),
                       CRegistration::DefaultStoreKeySecond)};
 }
 } // namespace
 
-CRegistration::CRegistration(CSettingsFile& file, const CIniFile& programIni)
-    : m_file(file), m_storeKey(StoreKey(programIni))
+CRegistration::CRegistration(CSettingsFile& file, const std::string& programIniText)
+    : m_file(file), m_storeKey(StoreKey(programIniText))
 {
     Load();
     m_registerURLResource = file.Read(kRegistration, kRegisterURLResource);
@@ -54,8 +55,20 @@ void CRegistration::Load()
         });
         return;
     }
-    m_installationID = m_file.ReadEnciphered(kRegistration, kInstallationID, m_storeKey);
-    m_checksum = m_file.ReadEnciphered(kRegistration, kChecksum, m_storeKey);
+    bool idDamaged = false;
+    bool checksumDamaged = false;
+    m_installationID = m_file.ReadEnciphered(kRegistration, kInstallationID, m_storeKey,
+                                             &IsInstallationIDForm, &idDamaged);
+    m_checksum = m_file.ReadEnciphered(kRegistration, kChecksum, m_storeKey, &IsIssuedToken,
+                                       &checksumDamaged);
+    // The two make one identity: half of it is never sent, so the
+    // installation enrolls again instead of polling with it.
+    if (idDamaged || checksumDamaged)
+    {
+        m_file.MarkDamaged(kRegistration, idDamaged ? kChecksum : kInstallationID);
+        m_installationID.clear();
+        m_checksum.clear();
+    }
 }
 
 #define VESK_GUARDED_GETTER(Type, Name, ...)                                                       \
@@ -118,6 +131,7 @@ void CRegistration::ReloadLocked(CUserSettings& settings)
 {
     if (!m_installationID.empty())
         return;
+    m_file.Reread();
     Load();
     settings.SetPasswordKey({m_installationID, m_checksum});
 }

@@ -30,8 +30,11 @@ public:
     static const char* const DefaultStoreKeySecond;
 
     // Reads the registration; an ID kept in clear text (16 characters) is
-    // stored enciphered from now on.
-    CRegistration(CSettingsFile& file, const CIniFile& programIni);
+    // stored enciphered from now on. An ID or checksum that does not
+    // decipher to the form the service issues it in is damage: both are
+    // reset (see CSettingsFile::RepairDamage) and the installation enrolls
+    // again. programIniText is "Vesk.ini" as read.
+    CRegistration(CSettingsFile& file, const std::string& programIniText);
 
     CRegistration(const CRegistration&) = delete;
     CRegistration& operator=(const CRegistration&) = delete;

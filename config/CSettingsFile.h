@@ -5,7 +5,7 @@
 
 #include <mutex>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace vesk::common
@@ -24,10 +24,14 @@ struct SCipherKey
 // The user's settings file "Vesk.dat" in the data folder: values read as
 // stored or deciphered, and writes of one or more values in one replace.
 //
-// A file that cannot be read at all is moved aside when this is built; a
-// value that cannot be deciphered while the configuration loads is reset by
-// RepairDamage(). Either leaves a notice for the user. Safe to use from any
-// thread; writers are serialised by CIniFile.
+// The file is read once when this is built, and values are read from that
+// state of it until Reread(): a load never mixes two writers' states. A
+// file that cannot be read, that is larger than any settings file gets or
+// that is not text is moved aside when this is built, and every setting
+// starts from its default; a value that cannot be deciphered (or deciphers
+// to something that is not a value) while the configuration loads is reset
+// by RepairDamage(). Either leaves a notice for the user. Safe to use from
+// any thread; writers of every process are serialised by CIniFile.
 class VESK_EXPORT CSettingsFile
 {
 public:
@@ -45,12 +49,22 @@ public:
 
     const std::string& GetFileName() const { return m_file.GetFileName(); }
 
+    // Tells a deciphered value from what a wrong key or damage gives.
+    using ValueCheck = bool (*)(std::string_view value);
+
     // The text as stored ("" when the file, section or key is missing).
     std::string Read(const char* section, const char* key) const;
-    // The value deciphered under key. One that cannot be deciphered is
-    // logged (key and file) and reads as ""; until RepairDamage() has run it
+    // The value deciphered under key. One that cannot be deciphered, or that
+    // deciphers to nothing or to a value isSound refuses, is logged (key and
+    // file), reads as "" and sets damaged; until RepairDamage() has run it
     // is also remembered for it.
-    std::string ReadEnciphered(const char* section, const char* key, const SCipherKey& cipherKey);
+    std::string ReadEnciphered(const char* section, const char* key, const SCipherKey& cipherKey,
+                               ValueCheck isSound, bool* damaged = nullptr);
+    // Counts a value as damaged although it deciphered (one that is of no
+    // use without a damaged other), for RepairDamage() to reset.
+    void MarkDamaged(const char* section, const char* key);
+    // Reads the file again for the reads that follow.
+    void Reread();
     // The text a value enciphered under key is stored as ("" for "").
     static std::string StoredForm(const std::string& value, const SCipherKey& cipherKey);
 
@@ -67,14 +81,18 @@ public:
     std::string TakeNotice();
 
 private:
-    void MoveAsideWhenUnreadable();
+    void MoveAsideWhenDamaged();
+    void Remember(const char* section, const char* key, const std::string& stored);
 
     const CInstallationPaths& m_paths;
     CIniFile m_file;
-    // Guards the three members below.
-    std::mutex m_mutex;
-    // "section"/"key" of the values that could not be deciphered at load.
-    std::vector<std::pair<std::string, std::string>> m_undecipherable;
+    // Guards the members below.
+    mutable std::mutex m_mutex;
+    // The file as read last, and as read when this was built.
+    std::string m_contents;
+    std::string m_loadedContents;
+    // The values that could not be deciphered at load, as stored.
+    std::vector<CIniFile::SValue> m_undecipherable;
     bool m_repaired = false;
     std::string m_notice;
 };

@@ -1,11 +1,11 @@
 #include "config/CStringTable.h"
 
+#include "diagnostics/CFileSystem.h"
 #include "diagnostics/CVeskLogger.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -71,7 +71,7 @@ std::array<std::pair<int, std::string>, N> BuildTable(const SEntry (&in)[N])
 constexpr int kUserTexts[] = {159, 204, 205, 206, 207, 208, 209, 210, 211};
 
 // A language file is a few kilobytes; anything far larger is not one.
-constexpr std::streamsize kMaxLanguageFile = 64 * 1024;
+constexpr long kMaxLanguageFile = 64 * 1024;
 
 using TextMap = std::map<int, std::string>;
 
@@ -173,22 +173,28 @@ std::string Trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// Reads one language file into texts; false when it cannot be read.
+// Reads one language file into texts; false when it cannot be read. Only a
+// regular file is read, so that a FIFO in its place cannot stop the start.
 bool ReadLanguageFile(const std::string& path, TextMap& texts)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string content(static_cast<std::size_t>(kMaxLanguageFile) + 1, '\0');
-    in.read(content.data(), kMaxLanguageFile + 1);
-    content.resize(static_cast<std::size_t>(in.gcount()));
+    std::string content;
+    int error = 0;
+    const CFileSystem::ReadResult result = CFileSystem::ReadRegularFile(
+        path, static_cast<std::size_t>(kMaxLanguageFile), content, error);
     CVeskLogger log("CStringTable::LoadLanguage", SeverityWarning);
-    if (content.size() > static_cast<std::size_t>(kMaxLanguageFile))
+    if (result == CFileSystem::ReadResult::NotRegular)
+    {
+        log.LogEvent("Language file %s is not a regular file: not used", path.c_str());
+        return false;
+    }
+    if (result == CFileSystem::ReadResult::TooLarge)
     {
         log.LogEvent("Language file %s is larger than %ld bytes: not used", path.c_str(),
                      static_cast<long>(kMaxLanguageFile));
         return false;
     }
+    if (result != CFileSystem::ReadResult::Read)
+        return false;
     std::size_t lineNumber = 0;
     std::size_t start = 0;
     while (start < content.size())

@@ -31,7 +31,7 @@ CUserSettings::CUserSettings(CSettingsFile& file, SCipherKey passwordKey)
     m_proxyAddress = file.Read(kSettings, kProxyAddress);
     m_proxyPort = file.Read(kSettings, kProxyPort);
     m_proxyUserID = file.Read(kSettings, kProxyUserID);
-    m_proxyPassword = file.ReadEnciphered(kSettings, kProxyPassword, m_passwordKey);
+    m_proxyPassword = file.ReadEnciphered(kSettings, kProxyPassword, m_passwordKey, &IsPlainText);
     m_useProxy = EqualsNoCase(file.Read(kSettings, kUseProxy), "TRUE");
     m_audibleNotification = !EqualsNoCase(file.Read(kSettings, kAudible), "FALSE");
     m_mainWindowState = !EqualsNoCase(file.Read(kSettings, kWindowState), "HIDDEN");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vesk::common
 {
@@ -22,5 +23,14 @@ VESK_EXPORT int LeadingInteger(const std::string& text);
 VESK_EXPORT std::uint64_t PositiveNumber(const std::string& text);
 // "TRUE" or "FALSE".
 VESK_EXPORT const char* FlagText(bool on);
+
+// Whether a deciphered value is text a user could have typed: valid UTF-8
+// without control characters (a tab aside). What a wrong key or a damaged
+// stored value deciphers to fails this all but always.
+VESK_EXPORT bool IsPlainText(std::string_view text);
+// Whether text has the form the service issues its tokens in: printable
+// ASCII without blanks; an installation ID has exactly 16 of them.
+VESK_EXPORT bool IsIssuedToken(std::string_view text);
+VESK_EXPORT bool IsInstallationIDForm(std::string_view text);
 
 } // namespace vesk::common

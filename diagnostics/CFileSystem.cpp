@@ -2,6 +2,7 @@
 
 #include "diagnostics/CTemporaryFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -140,9 +141,16 @@ FILE* CFileSystem::OpenFile(const char* path, const char* mode, mode_t createMod
         errno = EINVAL;
         return nullptr;
     }
-    const int fd = ::open(path, flags, createMode);
+    // Opened without waiting: a FIFO in a file's place would otherwise hold
+    // the open (and every read) until some other process came along. A
+    // regular file reads and writes as ever; anything else stays
+    // non-blocking, so its reads fail instead of waiting.
+    const int fd = ::open(path, flags | O_NONBLOCK, createMode);
     if (fd < 0)
         return nullptr;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE* stream = ::fdopen(fd, mode);
     if (stream == nullptr)
     {
@@ -230,6 +238,56 @@ long long CFileSystem::FileSize(const std::string& path)
     if (::stat(path.c_str(), &info) != 0)
         return -1;
     return static_cast<long long>(info.st_size);
+}
+
+CFileSystem::ReadResult CFileSystem::ReadRegularFile(const std::string& path, std::size_t maxBytes,
+                                                     std::string& contents, int& error)
+{
+    contents.clear();
+    error = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        error = errno;
+        return error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    }
+    ReadResult result = ReadResult::Read;
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+    {
+        error = errno;
+        result = ReadResult::Failed;
+    }
+    else if (!S_ISREG(info.st_mode))
+        result = ReadResult::NotRegular;
+    // One byte beyond the limit tells a file of exactly maxBytes from a
+    // larger one; a file that grows meanwhile is read only that far.
+    const std::size_t wanted = maxBytes + 1;
+    if (result == ReadResult::Read && info.st_size > 0)
+        contents.reserve(std::min(wanted, static_cast<std::size_t>(info.st_size) + 1));
+    char buffer[65536];
+    while (result == ReadResult::Read && contents.size() < wanted)
+    {
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, wanted - contents.size()));
+        if (got > 0)
+            contents.append(buffer, static_cast<std::size_t>(got));
+        else if (got == 0)
+            break;
+        else if (errno != EINTR)
+        {
+            error = errno;
+            result = ReadResult::Failed;
+        }
+    }
+    ::close(fd);
+    if (result == ReadResult::Read && contents.size() > maxBytes)
+    {
+        contents.resize(maxBytes);
+        result = ReadResult::TooLarge;
+    }
+    if (result == ReadResult::Failed || result == ReadResult::NotRegular)
+        contents.clear();
+    return result;
 }
 
 int CFileSystem::AppendToFile(const std::string& path, const std::string& data, mode_t createMode)

@@ -32,8 +32,9 @@ public:
     using FaultHook = int (*)(Operation operation, const char* path);
     static void SetFaultHook(FaultHook hook);
 
-    // fopen() with the given mode; a file it creates gets createMode.
-    // Returns null and sets errno on failure.
+    // fopen() with the given mode; a file it creates gets createMode. Never
+    // waits on what stands at path (a FIFO): only a regular file is read and
+    // written blocking. Returns null and sets errno on failure.
     static FILE* OpenFile(const char* path, const char* mode, mode_t createMode = 0600);
     // fwrite()/fflush()+fsync() with the fault seam in front.
     static size_t WriteFile(FILE* stream, const void* data, size_t size, const char* path);
@@ -52,6 +53,22 @@ public:
     // records never interleave. 0 or errno.
     static int AppendToFile(const std::string& path, const std::string& data,
                             mode_t createMode = 0600);
+
+    // What ReadRegularFile found.
+    enum class ReadResult
+    {
+        Read,       // contents holds the whole file
+        Missing,    // no file of that name (contents is empty)
+        NotRegular, // a FIFO, device, socket or folder in its place
+        TooLarge,   // larger than maxBytes (contents holds its first maxBytes)
+        Failed,     // it could not be opened or read (error says why)
+    };
+    // Reads a file of at most maxBytes without ever blocking on what stands
+    // at path: it is opened non-blocking and read only when it is a regular
+    // file (a FIFO in its place would otherwise wait for a writer forever).
+    // error is the errno value for Failed.
+    static ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes,
+                                      std::string& contents, int& error);
 
     // fsync() of a folder, so that a rename inside it survives a power loss.
     // 0 or errno.

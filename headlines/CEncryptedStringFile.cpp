@@ -108,6 +108,8 @@ bool CEncryptedStringFile::TakeField(bool required)
         throw CDamagedFieldException(
             FormatString("the file ends inside the length of a field (%lu of 4 bytes)", got));
     }
+    if (std::uint64_t{m_fieldOffset} + 4 > m_readLimit)
+        throw CReadLimitException();
     const auto* prefix = reinterpret_cast<const unsigned char*>(Take(4));
     const std::uint32_t length = std::uint32_t{prefix[0]} | std::uint32_t{prefix[1]} << 8 |
                                  std::uint32_t{prefix[2]} << 16 | std::uint32_t{prefix[3]} << 24;
@@ -118,6 +120,8 @@ bool CEncryptedStringFile::TakeField(bool required)
     if (length > left)
         throw CDamagedFieldException(FormatString(
             "field length %u runs past the end of the file (%lu bytes left)", length, left));
+    if (std::uint64_t{m_fieldOffset} + 4 + length > m_readLimit)
+        throw CReadLimitException();
     m_fieldLengths.push_back(length);
     if (length != 0)
         m_enciphered.append(Take(length), length);

@@ -21,6 +21,13 @@ public:
     explicit CDamagedFieldException(const std::string& message) : CVeskException(message) {}
 };
 
+// What ReadString throws when a field would end beyond the read limit.
+class VESK_EXPORT CReadLimitException : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "the read limit is reached"; }
+};
+
 // A file of enciphered text fields. Each field is a little-endian 32-bit
 // byte count L (a multiple of 16) followed by L bytes: the text padded with
 // zero bytes to L and enciphered with AES-128 in ECB mode. An empty text is
@@ -54,6 +61,12 @@ public:
     void WriteString(std::string_view text);
     // Pushes everything written so far to the disk.
     void Flush();
+
+    // Reads stop before the first field that would end beyond this many
+    // bytes of the file: ReadString throws a CReadLimitException instead.
+    void SetReadLimit(std::uint64_t bytes) { m_readLimit = bytes; }
+    // Whether the whole file has been read.
+    bool AtEnd() const { return m_bufferOffset + m_readAt >= m_fileLength; }
 
     const std::string& GetFileName() const { return m_fileName; }
     // Where the field read last (or being read when it failed) starts.
@@ -102,6 +115,7 @@ private:
     std::size_t m_readAt = 0;
     std::size_t m_bufferOffset = 0;
     bool m_readEnd = false;
+    std::uint64_t m_readLimit = UINT64_MAX;
 };
 
 } // namespace vesk::common

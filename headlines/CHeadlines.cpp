@@ -10,6 +10,7 @@
 #include "headlines/CHeadlinesDataMapper.h"
 #include "headlines/CHeadlinesFileLock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 #include <utility>
@@ -29,14 +30,16 @@ struct SDamage
     unsigned long offset = 0;
 };
 
-// Appends the records of the file that are displayable now to headlines,
-// up to the first damaged one.
-SDamage ReadRecords(const std::string& fileName, CHeadlines& headlines)
+// Appends the records of the file to headlines, up to the first damaged one
+// or to the limits; limited says whether more of the file was left.
+SDamage ReadRecords(const std::string& fileName, CHeadlines::HeadlineList& headlines, bool& limited)
 {
     SDamage damage;
     try
     {
         CHeadlinesDataMapper mapper(fileName, false);
+        mapper.SetRecordLimit(CHeadlines::MaxRecords);
+        mapper.SetReadLimit(CHeadlines::MaxFileBytes());
         try
         {
             for (;;)
@@ -44,14 +47,14 @@ SDamage ReadRecords(const std::string& fileName, CHeadlines& headlines)
                 auto headline = std::make_unique<CHeadline>();
                 if (!mapper.Read(*headline))
                     break;
-                if (headline->IsDisplayable())
-                    headlines.Append(std::move(headline));
+                headlines.push_back(std::move(headline));
             }
         }
         catch (const CDamagedFieldException& e)
         {
             damage = {e.what(), mapper.GetRecordNumber(), mapper.GetFieldOffset()};
         }
+        limited = mapper.LimitReached();
     }
     catch (const CVeskException& e)
     {
@@ -67,7 +70,7 @@ SDamage ReadRecords(const std::string& fileName, CHeadlines& headlines)
 }
 
 // One record in the log for a damaged file, which is then moved out of the
-// way: the next save writes a sound file in its place.
+// way for what was read of it to be written in its place.
 void SetDamagedFileAside(const std::string& fileName, const SDamage& damage, std::size_t kept)
 {
     std::string problem;
@@ -76,14 +79,25 @@ void SetDamagedFileAside(const std::string& fileName, const SDamage& damage, std
                                   ? std::string("cannot be read")
                                   : "is damaged at record " + std::to_string(damage.record) +
                                         ", byte offset " + std::to_string(damage.offset);
-    const std::string after = aside.empty() ? "it could not be moved aside: " + problem
-                                            : "the file was moved to \"" + aside + "\"";
+    const std::string after =
+        aside.empty() ? "it could not be moved aside: " + problem
+                      : "the file was moved to \"" + aside + "\"; they are saved in its place";
     CVeskLogger(kLoadName).LogEvent(
         "Headlines file \"%s\" %s: %s; %zu headlines read before it are kept and %s",
         fileName.c_str(), where.c_str(), damage.what.c_str(), kept, after.c_str());
 }
 
-void WriteAll(const std::string& fileName, const CHeadlines& headlines)
+void LogLimited(const std::string& fileName, std::size_t kept)
+{
+    CVeskLogger(kLoadName, SeverityWarning)
+        .LogEvent("Headlines file \"%s\" holds more than %zu headlines or %llu bytes, more than "
+                  "one answer of the service brings: the %zu headlines read are kept, the rest "
+                  "is dropped and the file is written again with them",
+                  fileName.c_str(), CHeadlines::MaxRecords,
+                  static_cast<unsigned long long>(CHeadlines::MaxFileBytes()), kept);
+}
+
+void WriteAll(const std::string& fileName, const CHeadlines::HeadlineList& headlines)
 {
     CHeadlinesDataMapper mapper(fileName, true);
     for (const auto& headline : headlines)
@@ -123,18 +137,43 @@ std::string CHeadlines::GetFilename() const
     return CConfiguration::Instance().GetHeadlinesFilename();
 }
 
+std::uint64_t CHeadlines::MaxFileBytes()
+{
+    const std::uint64_t configured = CConfiguration::Instance().GetMaxResponseSize();
+    return configured == 0 ? DefaultMaxFileBytes : std::max(configured, LeastMaxFileBytes);
+}
+
 void CHeadlines::Load()
 {
     const std::string fileName = GetFilename();
     // The zone is read once for all the date-times of the file.
     const CTimeZoneSnapshot zone;
-    CHeadlines loaded;
+    HeadlineList read;
     {
         const CHeadlinesFileLock lock(fileName);
-        const SDamage damage = ReadRecords(fileName, loaded);
+        bool limited = false;
+        const SDamage damage = ReadRecords(fileName, read, limited);
         if (!damage.what.empty())
-            SetDamagedFileAside(fileName, damage, loaded.size());
+            SetDamagedFileAside(fileName, damage, read.size());
+        else if (limited)
+            LogLimited(fileName, read.size());
+        // What was read is saved at once, so that the next start finds it
+        // in a sound file; a failure is logged and the list stays.
+        if (!damage.what.empty() || limited)
+        {
+            try
+            {
+                ReplaceLocked(fileName, read);
+            }
+            catch (const std::exception&)
+            {
+            }
+        }
     }
+    CHeadlines loaded;
+    for (auto& headline : read)
+        if (headline->IsDisplayable())
+            loaded.Append(std::move(headline));
     swap(loaded);
 }
 
@@ -143,6 +182,11 @@ void CHeadlines::Save() const
     const std::string fileName = GetFilename();
     const CTimeZoneSnapshot zone;
     const CHeadlinesFileLock lock(fileName);
+    ReplaceLocked(fileName, m_headlines);
+}
+
+void CHeadlines::ReplaceLocked(const std::string& fileName, const HeadlineList& headlines)
+{
     // A temporary file of its own, locked while it lives, so that the sweep
     // of crash leftovers at start never takes it for one.
     CTemporaryFile temporary;
@@ -151,7 +195,7 @@ void CHeadlines::Save() const
         ThrowLogged("mkstemp(\"" + pattern + "\") failed: " + std::strerror(error));
     try
     {
-        WriteAll(temporary.GetName(), *this);
+        WriteAll(temporary.GetName(), headlines);
     }
     catch (...)
     {

@@ -5,6 +5,7 @@
 #include "headlines/CHeadlineIndex.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -37,15 +38,26 @@ public:
     CHeadlines(CHeadlines&& other) noexcept;
     CHeadlines& operator=(CHeadlines&& other) noexcept;
 
+    // As many headlines as one answer of the service may bring, and as many
+    // bytes of a file as one answer may have (the cap "Vesk.ini" sets, else
+    // the default): a file never holds more unless something else wrote it.
+    static constexpr std::size_t MaxRecords = 2'000;
+    static constexpr std::uint64_t DefaultMaxFileBytes = std::uint64_t{16} << 20;
+    static constexpr std::uint64_t LeastMaxFileBytes = std::uint64_t{64} << 10;
+    static std::uint64_t MaxFileBytes();
+
     // Replaces the list with the records of the file that are displayable
     // now, in file order. A record the headline rejects is logged and
     // skipped. A missing file is created empty. A damaged file (cut inside a
     // record, a field length that cannot be, a folder in its place) keeps
     // the records read before the damage, is logged in one record (file,
     // record number, byte offset, what is wrong) and is moved aside (see
-    // CDamagedFile), so that the next save writes a sound file again. A
-    // failure to open or read a regular file (no permission, an I/O error)
-    // throws and leaves the list as it was.
+    // CDamagedFile). Of a file larger than the limits above only the
+    // records within them are read, with one Warning. Either way the
+    // records read (displayable or not) are saved as the file at once, so
+    // that the next start finds them. A failure to open or read a regular
+    // file (no permission, an I/O error) throws and leaves the list as it
+    // was.
     void Load();
     // Rewrites the file with every headline of the list, in list order,
     // through a temporary file renamed over it and a sync of the folder.
@@ -83,6 +95,8 @@ protected:
     }
 
 private:
+    // Save() of headlines to the file, whose lock the caller holds.
+    static void ReplaceLocked(const std::string& fileName, const HeadlineList& headlines);
     void Index(CHeadline* headline);
     void DeleteHeadlines() noexcept;
     void Reindex();

@@ -44,8 +44,27 @@ CHeadlinesDataMapper::CHeadlinesDataMapper(std::string fileName, bool forWriting
 
 bool CHeadlinesDataMapper::Read(CHeadline& headline)
 {
+    try
+    {
+        return ReadWithinLimits(headline);
+    }
+    catch (const CReadLimitException&)
+    {
+        --m_recordNumber;
+        m_limitReached = true;
+        return false;
+    }
+}
+
+bool CHeadlinesDataMapper::ReadWithinLimits(CHeadline& headline)
+{
     for (;;)
     {
+        if (m_recordNumber >= m_recordLimit)
+        {
+            m_limitReached = !AtEnd();
+            return false;
+        }
         ++m_recordNumber;
         const std::string_view id = ReadString(false);
         if (id.empty())

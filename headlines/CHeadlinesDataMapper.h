@@ -4,6 +4,7 @@
 #include "headlines/CEncryptedStringFile.h"
 #include "headlines/CHeadline.h"
 
+#include <climits>
 #include <string>
 
 namespace vesk::common
@@ -20,17 +21,28 @@ public:
     CHeadlinesDataMapper(std::string fileName, bool forWriting, const std::string& keyText);
 
     // Reads the next record the headline accepts into headline (with its
-    // state computed now); false at the end of the data. A record with a
-    // rejected field is logged and skipped. A damaged record throws (see
-    // ReadString), unlogged.
+    // state computed now); false at the end of the data, or at the record or
+    // byte limit (see LimitReached). A record with a rejected field is
+    // logged and skipped. A damaged record throws (see ReadString),
+    // unlogged.
     bool Read(CHeadline& headline);
+
+    // Reads stop after this many records, accepted or not.
+    void SetRecordLimit(unsigned long records) { m_recordLimit = records; }
+    // Whether a read stopped at the record or byte limit with more of the
+    // file left.
+    bool LimitReached() const { return m_limitReached; }
     void Write(const CHeadline& headline);
 
     // The 1-based number of the record read last or being read.
     unsigned long GetRecordNumber() const { return m_recordNumber; }
 
 private:
+    bool ReadWithinLimits(CHeadline& headline);
+
     unsigned long m_recordNumber = 0;
+    unsigned long m_recordLimit = ULONG_MAX;
+    bool m_limitReached = false;
     // The record being read.
     CHeadline m_record;
 };

@@ -1,6 +1,7 @@
 #include "protocol/CResponseLimits.h"
 
 #include "config/CConfiguration.h"
+#include "headlines/CHeadlines.h"
 
 #include <algorithm>
 #include <mutex>
@@ -10,6 +11,11 @@ namespace vesk::common
 {
 namespace
 {
+// The headline files are read within the limits of one answer.
+static_assert(CHeadlines::MaxRecords == SResponseLimits{}.maxHeadlines);
+static_assert(CHeadlines::DefaultMaxFileBytes == SResponseLimits::kDefaultMaxBodyBytes);
+static_assert(CHeadlines::LeastMaxFileBytes == SResponseLimits::kLeastMaxBodyBytes);
+
 std::mutex g_lock;
 std::optional<SResponseLimits> g_testLimits;
 } // namespace

@@ -107,21 +107,38 @@ TEST(Configuration, ServiceUrlsFromTheProgramIni)
     EXPECT_EQ(c.GetRegistrationURL(), "https://reg.example/pages?x=1");
 }
 
-TEST(Configuration, MaxResponseSizeIsAWholePositiveNumberOrNone)
+TEST(Configuration, MaxResponseSizeIsAWholePositiveNumberOrNoneBelowACeiling)
 {
-    const std::pair<const char*, std::uint64_t> cases[] = {
-        {"Max Response Size=1048576\n", 1048576},
-        {"max response size =  33554432 \n", 33554432},
-        {"", 0},
-        {"Max Response Size=\n", 0},
-        {"Max Response Size=16M\n", 0},
-        {"Max Response Size=-5\n", 0},
-        {"Max Response Size=99999999999999999999999\n", 0},
-    };
-    for (const auto& [line, expected] : cases)
+    constexpr std::uint64_t ceiling = CConfiguration::MaxResponseSizeCeiling;
+    const struct
     {
-        CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni() + line);
-        EXPECT_EQ(CConfiguration::CreateDetached()->GetMaxResponseSize(), expected) << line;
+        const char* line;
+        std::uint64_t expected;
+        bool ceilingLogged;
+    } cases[] = {
+        {"Max Response Size=1048576\n", 1048576, false},
+        {"max response size =  33554432 \n", 33554432, false},
+        {"", 0, false},
+        {"Max Response Size=\n", 0, false},
+        {"Max Response Size=16M\n", 0, false},
+        {"Max Response Size=-5\n", 0, false},
+        {"Max Response Size=99999999999999999999999\n", 0, false},
+        {"Max Response Size=1073741824\n", ceiling, false},
+        {"Max Response Size=1073741825\n", ceiling, true},
+        {"Max Response Size=18446744073709551615\n", ceiling, true},
+    };
+    const std::string log = CTestEnvironment::DataPath() + "/Vesk.log";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni() + c.line);
+        const std::size_t logBefore = CTestEnvironment::ReadFile(log).size();
+        EXPECT_EQ(CConfiguration::CreateDetached()->GetMaxResponseSize(), c.expected);
+        const std::string logged = CTestEnvironment::ReadFile(log).substr(logBefore);
+        EXPECT_EQ(logged.find("above the ceiling of 1073741824 bytes: the ceiling is applied") !=
+                      std::string::npos,
+                  c.ceilingLogged)
+            << logged;
     }
     CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni());
 }

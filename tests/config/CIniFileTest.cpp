@@ -74,11 +74,13 @@ protected:
         return info.st_mode & 07777;
     }
 
+    // The folder's files, without the writers' lock file, which stays.
     std::vector<std::string> FolderEntries() const
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_folder))
-            names.push_back(entry.path().filename().string());
+            if (entry.path().extension() != ".lock")
+                names.push_back(entry.path().filename().string());
         return names;
     }
 
@@ -216,6 +218,7 @@ TEST_F(CIniFileTest, RefusesWhatALineCannotHold)
     ini.SetValue("A", "x", "two\nlines");
     ini.SetValue("A", "x", "carriage\rreturn");
     ini.SetValue("A", "x", std::string("nul\0byte", 8));
+    ini.SetValue("A", "x", "bell\x07");
     ini.SetValue("A", "a=b", "v");
     ini.SetValue("A", "", "v");
     ini.SetValue("A", ";comment", "v");

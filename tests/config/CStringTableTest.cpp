@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 using vesk::common::CStringTable;
 using vesk::test::CTestEnvironment;
@@ -77,5 +78,20 @@ TEST_F(StringTableLanguage, AnOversizedFileIsNotUsed)
     WriteLanguage("xx", "159 = Leer\n# " + std::string(70 * 1024, 'x') + "\n");
     EXPECT_EQ(CStringTable::LoadLanguage(Folder(), "xx"), 0u);
     EXPECT_EQ(CStringTable::UserHtml(159), CStringTable::Get(159));
+}
+
+// A FIFO with no writer would hold an ordinary open forever; a folder cannot
+// be read as text. Neither is used, and the base language still is.
+TEST_F(StringTableLanguage, OnlyARegularFileIsOpenedAndNeverWaitedOn)
+{
+    WriteLanguage("xx", "159 = Leer\n");
+    const std::string fifo = Folder() + "/lang/xx_FF.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(Folder() + "/lang/yy.txt");
+    EXPECT_EQ(CStringTable::LoadLanguage(Folder(), "xx_FF"), 1u);
+    EXPECT_EQ(CStringTable::UserHtml(159), "Leer");
+    EXPECT_EQ(CStringTable::LoadLanguage(Folder(), "yy"), 0u);
+    EXPECT_EQ(CStringTable::UserHtml(159), CStringTable::Get(159));
+    std::filesystem::remove(fifo);
 }
 } // namespace

@@ -147,6 +147,55 @@ INSTANTIATE_TEST_SUITE_P(EveryDamage, EngineDamagedFileTest, testing::ValuesIn(A
                                     info.param.damage->name;
                          });
 
+using EngineSalvageTest = CServiceFixture;
+
+// What was kept of a damaged headlines file is that file from then on: a
+// second start without the service shows it again.
+TEST_F(EngineSalvageTest, HeadlinesKeptFromADamagedFileShowAgainAtTheNextStart)
+{
+    EnrollDirectly();
+    const std::string file = CConfiguration::Instance().GetHeadlinesFilename();
+    WriteHeadlines(MakeHeadline("OLD1", "Kept from the damage"));
+    const std::size_t recordEnd = fs::file_size(file);
+    WriteHeadlines(MakeHeadline("OLD1", "Kept from the damage"),
+                   MakeHeadline("OLD2", "Lost in the damage"));
+    fs::resize_file(file, recordEnd + 10);
+    Fault("mode=http-status&code=503&action=getMessages");
+
+    for (std::size_t start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE(start);
+        Engine().StartEngine(&m_client);
+        EXPECT_THAT(Engine().GetHTML(), HasSubstr("Kept from the damage"));
+        EXPECT_TRUE(Eventually([&] { return Requests("getMessages") == start; }));
+        Engine().StopEngine();
+    }
+    const std::string log = ReadLog();
+    EXPECT_EQ(log.find("is damaged at"), log.rfind("is damaged at")) << log;
+}
+
+using EngineDamagedIdentityTest = CServiceFixture;
+
+// An installation ID whose stored form lost one digit deciphers to garbage:
+// it is never sent; the installation asks for the sign-up form instead and
+// the user is told.
+TEST_F(EngineDamagedIdentityTest, IsNeverSentAndTheInstallationEnrollsAgain)
+{
+    const auto registration = m_service->Registrations().Enroll(Customer(), std::time(nullptr));
+    CConfiguration::CreateDetached()->SetNewInstallationIDChecksum(registration.installId,
+                                                                   registration.checksum);
+    const std::string data = CTestEnvironment::DataPath() + "/Vesk.dat";
+    std::string text = CTestEnvironment::ReadFile(data);
+    text.erase(text.find("Installation ID=") + 20, 1);
+    CTestEnvironment::WriteFile(data, text);
+
+    Engine().StartEngine(&m_client);
+    EXPECT_TRUE(Eventually([&] { return Requests("installForm") == 1; }));
+    EXPECT_EQ(Requests("getMessages"), 0u);
+    EXPECT_EQ(CConfiguration::Instance().GetInstallationID(), "");
+    EXPECT_FALSE(CConfiguration::Instance().TakeSettingsNotice().empty());
+}
+
 // Sets a file's times back, as if it had been left there a while ago.
 void Age(const std::string& path, long seconds)
 {

@@ -3,13 +3,17 @@
 #include "EngineTestSupport.h"
 
 #include "config/CConfiguration.h"
+#include "diagnostics/CTemporaryFile.h"
 #include "engine/ExportedFunctions.h"
 #include "engine/StaleTemporaryFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -18,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utime.h>
 
 extern char** environ;
 
@@ -88,6 +93,13 @@ SProxy StoredProxy()
     return {configuration->GetUseProxy(), configuration->GetProxyAddress(),
             configuration->GetProxyPort(), configuration->GetProxyUserID(),
             configuration->GetProxyPassword()};
+}
+
+// Sets a file's times back, as if it had been left there a while ago.
+void AgeFile(const std::string& path, long seconds)
+{
+    const utimbuf times{std::time(nullptr) - seconds, std::time(nullptr) - seconds};
+    ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
 }
 
 std::string MakerFolder()
@@ -177,11 +189,15 @@ TEST(Veskctl, SetProxyStoresTheSettingsWithThePasswordFromStandardInput)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(StoredProxy(), (SProxy{true, "proxy.example", "8080", "bob", "pa ss;$(word)"}));
 
-    // Without a usable program-folder INI nothing can be stored: said so.
+    // Without a usable program-folder INI nothing can be stored: said so,
+    // and the log it points to says why.
+    const std::string log = CConfiguration::Instance().GetLogFilename();
     CTestEnvironment::WriteProgramIni("[Configuration]\n");
+    const std::size_t logBefore = CTestEnvironment::ReadFile(log).size();
     const SRun broken = RunVeskctl({"set-proxy", "1", "other.example", "3128", "", ""});
     EXPECT_EQ(broken.exitCode, 3);
-    EXPECT_NE(broken.err.find("could not be stored"), std::string::npos);
+    EXPECT_NE(broken.err.find("could not be stored (see the log)"), std::string::npos);
+    EXPECT_NE(CTestEnvironment::ReadFile(log).substr(logBefore).find("Error <"), std::string::npos);
 }
 
 TEST(Veskctl, UnregisterWithTheServiceDownSaysSoAndRemovesOnlyTheLocalData)
@@ -292,6 +308,76 @@ TEST(Veskctl, KilledSetProxyLeavesAllOldOrAllNewValuesAndNoLeftoverAfterTheSweep
     vesk::common::RemoveStaleTemporaryFiles(CConfiguration::Instance(), 0);
     for (const auto& entry : fs::directory_iterator(CTestEnvironment::DataPath()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// Another process of the user (this test) saves a setting every few
+// milliseconds while veskctl stores the proxy again and again: every save
+// that reports success is what the file holds afterwards, on both sides.
+TEST(Veskctl, SetProxyBesideAnotherWritingProcessLosesNothing)
+{
+    const char* rounds = std::getenv("VESK_TWO_WRITERS_ROUNDS"); // for measuring more
+    const int roundCount = rounds != nullptr ? std::atoi(rounds) : 40;
+    CConfiguration& configuration = CConfiguration::Instance();
+    std::atomic<bool> stop{false};
+    std::atomic<int> lastLeft{0};
+    std::atomic<int> failedSaves{0};
+    std::thread writer(
+        [&]
+        {
+            for (int left = 1; !stop; ++left)
+            {
+                if (configuration.SetMainWindowLeft(left))
+                    lastLeft = left;
+                else
+                    ++failedSaves;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    int failed = 0;
+    int lost = 0;
+    for (int round = 0; round < roundCount; ++round)
+    {
+        const std::string n = std::to_string(round);
+        const SProxy proxy{true, "p" + n + ".example", std::to_string(1000 + round), "u" + n,
+                           "pw" + n};
+        const SRun run = RunVeskctl(SetProxyArgs(proxy));
+        if (run.exitCode != 0)
+            ++failed;
+        else if (!(StoredProxy() == proxy))
+            ++lost;
+    }
+    stop = true;
+    writer.join();
+    std::printf("%d rounds: %d failed, %d lost; the other writer: %d saves, %d failed\n",
+                roundCount, failed, lost, lastLeft.load(), failedSaves.load());
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(failedSaves, 0);
+    EXPECT_EQ(CConfiguration::CreateDetached()->GetMainWindowLeft(), lastLeft.load());
+}
+
+TEST(Veskctl, SetProxySweepsWhatAKilledRunLeftAndNoLiveFile)
+{
+    const std::string data = CTestEnvironment::DataPath();
+    CConfiguration& configuration = CConfiguration::Instance();
+    const std::vector<std::string> stale = {"Vesk.dat.tmpA1b2C3", "Headlines.dat.tmpQwErTy",
+                                            "systray-Zz09aB.xml"};
+    for (const std::string& name : stale)
+    {
+        CTestEnvironment::WriteFile(data + "/" + name, "x");
+        AgeFile(data + "/" + name, 3600);
+    }
+    vesk::common::CTemporaryFile held;
+    ASSERT_EQ(held.Create(configuration.GetConfiguration2Filename() + ".tmpXXXXXX"), 0);
+    AgeFile(held.GetName(), 3600);
+    CTestEnvironment::WriteFile(data + "/Vesk.dat.tmpYoung1", "just made");
+
+    const SRun run = RunVeskctl(SetProxyArgs({true, "p.example", "8080", "", ""}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(data + "/" + name)) << name;
+    EXPECT_TRUE(fs::exists(held.GetName()));
+    EXPECT_TRUE(fs::exists(data + "/Vesk.dat.tmpYoung1"));
 }
 
 using VeskctlWithService = CServiceFixture;

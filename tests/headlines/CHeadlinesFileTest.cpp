@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -365,8 +366,12 @@ TEST_F(HeadlinesFileTest, FileCutAnywhereKeepsTheRecordsBeforeAndIsSetAside)
         const std::vector<std::string> kept =
             cut >= recordEnd ? std::vector<std::string>{"one"} : std::vector<std::string>{};
         ASSERT_EQ(IDs(headlines), kept);
-        // Only a cut at the record boundary is a sound file.
-        ASSERT_EQ(CFileSystem::Exists(HeadlinesFile()), cut == recordEnd);
+        // What was kept is the file now: a second load reads it, soundly.
+        const std::size_t logBefore = LogText().size();
+        CHeadlines again;
+        again.Load();
+        ASSERT_EQ(IDs(again), kept);
+        ASSERT_EQ(LogText().size(), logBefore) << LogText().substr(logBefore);
     }
     // A few copies are kept, owner-only, the newest holding the last cut.
     const std::vector<std::string> copies = DamagedCopies();
@@ -384,6 +389,20 @@ TEST_F(HeadlinesFileTest, FileCutAnywhereKeepsTheRecordsBeforeAndIsSetAside)
     CHeadlines loaded;
     loaded.Load();
     EXPECT_EQ(loaded.size(), 1u);
+}
+
+// A FIFO in the file's place is never waited on: it is set aside like any
+// other thing that is no file, and a sound file takes its place.
+TEST_F(HeadlinesFileTest, AFifoInTheFilesPlaceIsSetAsideWithoutWaiting)
+{
+    std::filesystem::remove(HeadlinesFile());
+    ASSERT_EQ(::mkfifo(HeadlinesFile().c_str(), 0600), 0);
+    CHeadlines headlines;
+    EXPECT_NO_THROW(headlines.Load());
+    EXPECT_TRUE(headlines.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(HeadlinesFile()));
+    EXPECT_EQ(DamagedCopies().size(), 1u);
+    EXPECT_NE(LogText().find("cannot be read"), std::string::npos) << LogText();
 }
 
 TEST_F(HeadlinesFileTest, DamageIsLoggedInOneLineWithRecordOffsetAndCause)
@@ -428,6 +447,52 @@ TEST_F(HeadlinesFileTest, DamageIsLoggedInOneLineWithRecordOffsetAndCause)
                   std::string::npos)
             << log;
         EXPECT_EQ(log.find("Success"), std::string::npos);
+    }
+}
+
+// A file an older build could leave, far beyond what one answer brings: only
+// the records within one answer's limits are read, one Warning says so, and
+// the file is written again with them, so that the next load is quick and
+// quiet.
+TEST_F(HeadlinesFileTest, AFileBeyondOneAnswerIsReadToTheCapAndWrittenAgainAtIt)
+{
+    const struct
+    {
+        const char* name;
+        std::size_t records;
+        std::size_t textBytes;
+        std::size_t kept;
+    } cases[] = {
+        {"records", CHeadlines::MaxRecords + 3, 8, CHeadlines::MaxRecords},
+        {"bytes", 3, CHeadlines::DefaultMaxFileBytes * 2 / 5, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<Record> records;
+        for (std::size_t i = 0; i < c.records; ++i)
+        {
+            records.push_back(ValidRecord("R" + std::to_string(i)));
+            records.back()[3] = std::string(c.textBytes, 't');
+        }
+        WriteRecords(records);
+        records.clear();
+        const std::size_t logBefore = LogText().size();
+        CHeadlines headlines;
+        headlines.Load();
+        EXPECT_EQ(headlines.size(), c.kept);
+        EXPECT_EQ(IDs(headlines).back(), "R" + std::to_string(c.kept - 1));
+        const std::string log = LogText().substr(logBefore);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("Warning <vesk::common::CHeadlines::Load()>: Headlines file \"" +
+                           HeadlinesFile() + "\" holds more than 2000 headlines or 16777216 bytes"),
+                  std::string::npos)
+            << log;
+
+        CHeadlines again;
+        again.Load();
+        EXPECT_EQ(again.size(), c.kept);
+        EXPECT_EQ(LogText().size(), logBefore + log.size());
     }
 }
 

@@ -8,7 +8,9 @@
 #include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 #include "config/CPlatformPaths.h"
+#include "diagnostics/CVeskLogger.h"
 #include "engine/ExportedFunctions.h"
+#include "engine/StaleTemporaryFiles.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -139,6 +141,20 @@ bool ProxyIsStored()
     }
 }
 
+// Temporary files that a killed run (of the program or of this tool) left
+// in the data folder, as the program's start sweeps them.
+void SweepCrashLeftovers()
+{
+    try
+    {
+        vesk::common::RemoveStaleTemporaryFiles(vesk::common::CConfiguration::Instance());
+    }
+    catch (const std::exception&)
+    {
+        // No configuration: the save that follows says so.
+    }
+}
+
 int RunSetProxy(const std::vector<std::string>& args)
 {
     if (args.size() != 5)
@@ -151,11 +167,17 @@ int RunSetProxy(const std::vector<std::string>& args)
     std::string password = args[4];
     if (password == "-" && !std::getline(std::cin, password))
         return Usage("no password on standard input; nothing was changed");
+    SweepCrashLeftovers();
     // A failed save is never taken for success, also when the file happens
     // to hold the same values already.
     const bool saved = vesk::common::StoreProxySettings(
         args[0].c_str(), args[1].c_str(), args[2].c_str(), args[3].c_str(), password.c_str());
-    if (!saved || !ProxyIsStored())
+    const bool readBack = saved && ProxyIsStored();
+    if (saved && !readBack)
+        vesk::common::CVeskLogger("veskctl set-proxy")
+            .LogEvent("The proxy settings were saved, but the settings file reads back others "
+                      "(another program changed them since, or the file cannot be read)");
+    if (!readBack)
     {
         std::cerr << "veskctl: the proxy settings could not be stored (see the log).\n";
         return kNotDone;
