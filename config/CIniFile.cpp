@@ -452,14 +452,4 @@ bool CIniFile::Change(const std::vector<SValue>& values, bool onlyWhereUnchanged
     return true;
 }
 
-bool CIniFile::IsReadable() const
-{
-    return ReadContents(m_fileName).has_value();
-}
-
-std::string CIniFile::GetContents() const
-{
-    return ReadContents(m_fileName).value_or(std::string());
-}
-
 } // namespace vesk::common

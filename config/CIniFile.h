@@ -74,12 +74,6 @@ public:
     // is. False when the file could not be written (logged).
     bool ResetUnchanged(const std::vector<SValue>& expected);
 
-    // False when the file exists but cannot be read (a folder in its place,
-    // no permission); a missing file is readable as empty.
-    bool IsReadable() const;
-    // The whole file as it is on disk ("" when missing or unreadable).
-    std::string GetContents() const;
-
 private:
     bool Change(const std::vector<SValue>& values, bool onlyWhereUnchanged);
 
