@@ -61,7 +61,7 @@ public:
     // its first control character, without scheme and host.
     static std::string ResourcePart(const std::string& target);
 
-    bool OnBeforeNavigate(const QString& url, bool formSubmission) override;
+    bool OnBeforeNavigate(const QString& url, bool formSubmission, bool byUser) override;
     void OnFormSubmitted(const QString& action, const QString& method,
                          const QByteArray& body) override;
     void OnPageLoaded(bool ok) override;
@@ -89,7 +89,8 @@ private:
     void SubmitForm(const QString& action, const QByteArray& body);
     void OnBrowserMessage(const CBrowserMessage& message);
     void OnBrowserEnded(bool unanswered);
-    void SendNavigationMode();
+    void SendPage();
+    void LogRefused(const QString& url);
     void SendProxy();
     void SendSize();
     void GiveFocusToPage(Qt::FocusReason reason);
@@ -105,6 +106,12 @@ private:
     // to the page again.
     bool m_focusFromPage = false;
     std::string m_page;
+    // The page as the view shows it (with its security policy), and
+    // whether it is the service's sign-up form.
+    QByteArray m_shownPage;
+    bool m_signUpPage = false;
+    // Whether a refused navigation of the page was logged.
+    bool m_refusalLogged = false;
     int m_id = 0;
     int m_navigationMode = 0;
     bool m_ready = false;

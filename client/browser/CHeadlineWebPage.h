@@ -5,15 +5,22 @@
 namespace vesk::client
 {
 
+class CServiceCertificates;
+class CUserActivation;
 class IHeadlineBrowserHost;
 
-// The page of the headline view: reports every navigation to the host and
-// opens no windows, dialogs or file choosers.
+// The page of the headline view: shows the pages it is given and nothing
+// else. Every other navigation is cancelled and reported to the host, with
+// whether the user's own click or key started it; it opens no windows,
+// dialogs or file choosers.
 class CHeadlineWebPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
-    CHeadlineWebPage(QWebEngineProfile* profile, IHeadlineBrowserHost& host);
+    CHeadlineWebPage(QWebEngineProfile* profile, IHeadlineBrowserHost& host,
+                     CUserActivation& activation, const CServiceCertificates& certificates);
+    // The page's next load goes to url, once.
+    void ExpectLoad(const QUrl& url) { m_expectedLoad = url; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -33,6 +40,8 @@ private:
                                    const QString& proxyHost);
 
     IHeadlineBrowserHost& m_host;
+    CUserActivation& m_activation;
+    QUrl m_expectedLoad;
 };
 
 } // namespace vesk::client
