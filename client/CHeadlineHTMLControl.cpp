@@ -126,9 +126,8 @@ void CHeadlineHTMLControl::Load(const std::string& html)
     }
     m_page = html;
     const CPageSecurityPolicy::Kind kind = CPageSecurityPolicy::KindOf(m_navigationMode);
-    m_shownPage =
-        CPageSecurityPolicy::Prepare(m_page, kind, CPageSecurityPolicy::ServiceOrigins(),
-                                     CConfiguration::Instance().GetImagesFolder());
+    m_shownPage = CPageSecurityPolicy::Prepare(m_page, kind, CPageSecurityPolicy::ServiceOrigins(),
+                                               CConfiguration::Instance().GetImagesFolder());
     m_signUpPage = kind == CPageSecurityPolicy::SignUpForm;
     m_refusalLogged = false;
     SendPage();

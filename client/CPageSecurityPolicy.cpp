@@ -15,8 +15,9 @@ const char* const kRetryHandler = "this.disabled=true;document.retry.submit();";
 
 QString HashSource(const char* script)
 {
-    return QStringLiteral("'sha256-%1'").arg(QString::fromLatin1(
-        QCryptographicHash::hash(QByteArray(script), QCryptographicHash::Sha256).toBase64()));
+    return QStringLiteral("'sha256-%1'")
+        .arg(QString::fromLatin1(
+            QCryptographicHash::hash(QByteArray(script), QCryptographicHash::Sha256).toBase64()));
 }
 
 QString Sources(const QStringList& origins)

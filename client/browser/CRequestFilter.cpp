@@ -15,8 +15,8 @@ bool CRequestFilter::IsAllowedScheme(const QString& scheme)
 
 bool CRequestFilter::IsServiceOrigin(const QUrl& url) const
 {
-    QString origin = url.scheme().toLower() + QStringLiteral("://") +
-                     url.host(QUrl::FullyEncoded).toLower();
+    QString origin =
+        url.scheme().toLower() + QStringLiteral("://") + url.host(QUrl::FullyEncoded).toLower();
     if (url.port() != -1)
         origin += QLatin1Char(':') + QString::number(url.port());
     return m_serviceOrigins.contains(origin);

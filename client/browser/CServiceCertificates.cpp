@@ -7,8 +7,7 @@
 namespace vesk::client
 {
 
-CServiceCertificates::CServiceCertificates(const QStringList& serviceOrigins,
-                                           const QString& bundle)
+CServiceCertificates::CServiceCertificates(const QStringList& serviceOrigins, const QString& bundle)
     : m_origins(serviceOrigins)
 {
     if (bundle.isEmpty())
@@ -26,8 +25,8 @@ CServiceCertificates::CServiceCertificates(const QStringList& serviceOrigins,
 
 bool CServiceCertificates::IsServiceOrigin(const QUrl& url) const
 {
-    QString origin = url.scheme().toLower() + QStringLiteral("://") +
-                     url.host(QUrl::FullyEncoded).toLower();
+    QString origin =
+        url.scheme().toLower() + QStringLiteral("://") + url.host(QUrl::FullyEncoded).toLower();
     if (url.port() != -1)
         origin += QLatin1Char(':') + QString::number(url.port());
     return m_origins.contains(origin);

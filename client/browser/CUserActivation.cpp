@@ -37,8 +37,8 @@ bool CUserActivation::Consume()
 bool CUserActivation::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyPress) &&
-        event->spontaneous() && m_view != nullptr && watched->isWidgetType())
+    if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyPress) && event->spontaneous() &&
+        m_view != nullptr && watched->isWidgetType())
     {
         auto* widget = static_cast<QWidget*>(watched);
         const bool inView = widget == m_view || m_view->isAncestorOf(widget);

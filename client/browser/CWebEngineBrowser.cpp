@@ -54,8 +54,8 @@ CWebEngineBrowser::CWebEngineBrowser(QWidget* parent, IHeadlineBrowserHost& host
       m_bridge(std::make_unique<CFormSubmissionBridge>(host, *m_activation, nullptr))
 {
     ConfigureProfile(settings);
-    m_page = std::make_unique<CHeadlineWebPage>(m_profile.get(), host, *m_activation,
-                                                *m_certificates);
+    m_page =
+        std::make_unique<CHeadlineWebPage>(m_profile.get(), host, *m_activation, *m_certificates);
     m_channel->registerObject(QStringLiteral("vesk"), m_bridge.get());
     m_page->setWebChannel(m_channel.get(), QWebEngineScript::ApplicationWorld);
     InjectScripts();

@@ -141,15 +141,18 @@ class HostileFrontTest(unittest.TestCase):
              'fetch("%s/fetch", {method: "POST", mode: "no-cors", body: "k"});'
              'navigator.sendBeacon("%s/beacon", "k"); fetch("%s/vesk/fetch");</script>'
              % (www, www, third, third, self.service.base), ""),
-            ('<img src="%s/plain.gif"><img src="%s/vesk/secure.gif?i=1">' % (third, self.service.base), ""),
+            ('<img src="%s/plain.gif"><img src="%s/vesk/secure.gif?i=1"><img src="%s/vesk/foreign.gif">'
+             % (third, self.service.base, self.service.base.replace("127.0.0.1", "localhost")), ""),
             ("Help", "--help"),
         ])
         time.sleep(3)
         self.assertEqual(self.new_opened(), [])
         self.assertEqual(self.new_calls("GetInternetRequestURLWithSessionID"), [])
         self.assertEqual(self.third.seen, [])
-        # The service's own https image loads: its certificate is trusted.
+        # The service's own https image loads: its certificate is trusted,
+        # for the service's origin only.
         self.assertIn("/vesk/secure.gif", self.service_paths())
+        self.assertNotIn("/vesk/foreign.gif", self.service_paths())
         self.assertNotIn("/vesk/fetch", self.service_paths())
         self.assertEqual(self.new_refusals(), 1)
 

@@ -92,13 +92,15 @@ TEST_F(HeadlineControlTest, NavigationsTurnIntoEngineActionsByModeAndOnlyWhenThe
         CFakeEngine::Get().ClearCalls();
         control->SetNavigationMode(c.mode);
         // The view never goes ahead.
-        EXPECT_FALSE(
-            control->OnBeforeNavigate(QStringLiteral("https://www.example.com/h1"), c.form, c.byUser));
+        EXPECT_FALSE(control->OnBeforeNavigate(QStringLiteral("https://www.example.com/h1"), c.form,
+                                               c.byUser));
         // A link's session is asked for on a worker thread.
         const int expected = c.engineCall ? 1 : 0;
-        CClientTestApp::WaitUntil([&]
-                                  { return CFakeEngine::Get().Count(poll) +
-                                               CFakeEngine::Get().Count(session) >= expected; });
+        CClientTestApp::WaitUntil(
+            [&] {
+                return CFakeEngine::Get().Count(poll) + CFakeEngine::Get().Count(session) >=
+                       expected;
+            });
         CClientTestApp::ProcessEvents();
         EXPECT_EQ(CFakeEngine::Get().Count(poll) + CFakeEngine::Get().Count(session), expected);
         if (c.engineCall)

@@ -31,18 +31,17 @@ TEST(PageSecurityPolicy, GoesFirstIntoThePageAfterItsDocumentTypeAndHidesTheImag
         {"<!-- c --><!doctype html>", "", "<!-- c --><!doctype html>"},
         {"<!doctype html", "", "<!doctype html"},
         {"", "", ""},
-        {"<img src=\"/home/ann/vesk/Images/new.gif\"><img src=\"/home/ann/vesk/Images/b.gif\">",
-         "", "<img src=\"/images/new.gif\"><img src=\"/images/b.gif\">"},
+        {"<img src=\"/home/ann/vesk/Images/new.gif\"><img src=\"/home/ann/vesk/Images/b.gif\">", "",
+         "<img src=\"/images/new.gif\"><img src=\"/images/b.gif\">"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.page);
-        const QByteArray page = CPageSecurityPolicy::Prepare(c.page, CPageSecurityPolicy::EnginePage,
-                                                             kService, images);
-        const QByteArray meta = "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-                                CPageSecurityPolicy::Policy(CPageSecurityPolicy::EnginePage, kService)
-                                    .toUtf8() +
-                                "\">";
+        const QByteArray page =
+            CPageSecurityPolicy::Prepare(c.page, CPageSecurityPolicy::EnginePage, kService, images);
+        const QByteArray meta =
+            "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
+            CPageSecurityPolicy::Policy(CPageSecurityPolicy::EnginePage, kService).toUtf8() + "\">";
         EXPECT_EQ(page.toStdString(), c.before + meta.toStdString() + c.after);
         EXPECT_FALSE(page.contains(QByteArray::fromStdString(images)));
     }
@@ -51,9 +50,12 @@ TEST(PageSecurityPolicy, GoesFirstIntoThePageAfterItsDocumentTypeAndHidesTheImag
 TEST(PageSecurityPolicy, EachKindOfPageMayDoOnlyWhatItNeeds)
 {
     EXPECT_EQ(CPageSecurityPolicy::KindOf(NavHeadlines), CPageSecurityPolicy::EnginePage);
-    EXPECT_EQ(CPageSecurityPolicy::KindOf(NavRegistrationInProgress), CPageSecurityPolicy::EnginePage);
-    EXPECT_EQ(CPageSecurityPolicy::KindOf(NavRegisterFormCommError), CPageSecurityPolicy::RetryPage);
-    EXPECT_EQ(CPageSecurityPolicy::KindOf(NavConfirmInstallCommError), CPageSecurityPolicy::RetryPage);
+    EXPECT_EQ(CPageSecurityPolicy::KindOf(NavRegistrationInProgress),
+              CPageSecurityPolicy::EnginePage);
+    EXPECT_EQ(CPageSecurityPolicy::KindOf(NavRegisterFormCommError),
+              CPageSecurityPolicy::RetryPage);
+    EXPECT_EQ(CPageSecurityPolicy::KindOf(NavConfirmInstallCommError),
+              CPageSecurityPolicy::RetryPage);
     EXPECT_EQ(CPageSecurityPolicy::KindOf(NavRegistrationForm), CPageSecurityPolicy::SignUpForm);
 
     const QString engine = CPageSecurityPolicy::Policy(CPageSecurityPolicy::EnginePage, kService);
