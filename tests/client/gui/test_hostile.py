@@ -134,13 +134,14 @@ class HostileFrontTest(unittest.TestCase):
         www = "https://www.example.com"
         third = self.third.base
         self.headlines([
+            ('<script>fetch("%s/vesk/fetch", {mode: "no-cors"}); navigator.sendBeacon("%s/beacon", "k");</script>'
+             % (self.service.base, third), ""),
             ('<iframe src="%s/frame?f=1"></iframe><iframe src="%s/frame"></iframe>' % (www, third), ""),
             ('<meta http-equiv="refresh" content="1;url=%s/refresh?r=1">' % www, ""),
             ('<form action="%s/form?x=1" method="post"><input name="a" value="b"></form>'
-             '<script>location = "%s/script?s=1"; document.forms[0].submit(); document.links[0].click();'
-             'fetch("%s/fetch", {method: "POST", mode: "no-cors", body: "k"});'
-             'navigator.sendBeacon("%s/beacon", "k"); fetch("%s/vesk/fetch");</script>'
-             % (www, www, third, third, self.service.base), ""),
+             '<script>fetch("%s/fetch", {method: "POST", mode: "no-cors", body: "k"});'
+             'location = "%s/script?s=1"; document.forms[0].submit(); document.links[0].click();'
+             '</script>' % (www, third, www), ""),
             ('<img src="%s/plain.gif"><img src="%s/vesk/secure.gif?i=1"><img src="%s/vesk/foreign.gif">'
              % (third, self.service.base, self.service.base.replace("127.0.0.1", "localhost")), ""),
             ("Help", "--help"),
@@ -149,11 +150,11 @@ class HostileFrontTest(unittest.TestCase):
         self.assertEqual(self.new_opened(), [])
         self.assertEqual(self.new_calls("GetInternetRequestURLWithSessionID"), [])
         self.assertEqual(self.third.seen, [])
+        self.assertNotIn("/vesk/fetch", self.service_paths())
         # The service's own https image loads: its certificate is trusted,
         # for the service's origin only.
         self.assertIn("/vesk/secure.gif", self.service_paths())
         self.assertNotIn("/vesk/foreign.gif", self.service_paths())
-        self.assertNotIn("/vesk/fetch", self.service_paths())
         self.assertEqual(self.new_refusals(), 1)
 
     def test_sessions_go_to_the_configured_hosts_only_and_a_bad_address_opens_nothing(self):
