@@ -7,7 +7,6 @@
 #include "CClientTrace.h"
 #include "CExternalBrowser.h"
 #include "CKeyboardFocus.h"
-#include "CLinkSessionHosts.h"
 #include "CNavigationPolicy.h"
 #include "CPageSecurityPolicy.h"
 #include "ClientIds.h"
@@ -432,7 +431,9 @@ void CHeadlineHTMLControl::OpenHeadlineLink(const QString& url)
         return;
     }
     // Only the service's and the configured links' hosts get a session.
-    if (!CLinkSessionHosts::Configured(m_engine()).Carries(url))
+    if (!m_sessionHosts)
+        m_sessionHosts = CLinkSessionHosts::Configured(m_engine());
+    if (!m_sessionHosts->Carries(url))
     {
         CExternalBrowser::OpenWebAddress(url);
         return;

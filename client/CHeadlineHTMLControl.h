@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CLinkSessionHosts.h"
 #include "CLinkSessionLookup.h"
 #include "IHeadlineBrowser.h"
 #include "engine/IEngine.h"
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vesk::client
@@ -99,6 +101,8 @@ private:
     std::unique_ptr<CBrowserProcess> m_process;
     // The session lookups of clicked links, off the event loop.
     std::unique_ptr<CLinkSessionLookup> m_links;
+    // The hosts that links carry a session to, found at the first link.
+    std::optional<CLinkSessionHosts> m_sessionHosts;
     QTimer m_releaseTimer;
     // Whether the helper has placed its window and takes the focus.
     bool m_browserReady = false;

@@ -40,9 +40,11 @@ bool CHeadlineWebPage::acceptNavigationRequest(const QUrl& url, NavigationType t
 {
     // Our own load of the page given stands for the blank document; a link
     // to the page's own address is a navigation like any other.
-    if (isMainFrame && !m_expectedLoad.isEmpty() && url == m_expectedLoad)
+    const qsizetype own = isMainFrame ? m_expectedLoads.indexOf(url) : -1;
+    if (own >= 0)
     {
-        m_expectedLoad.clear();
+        // Loads started before it are superseded.
+        m_expectedLoads.remove(0, own + 1);
         return true;
     }
     if (url.toString() == QLatin1String("about:blank"))
@@ -55,6 +57,14 @@ bool CHeadlineWebPage::acceptNavigationRequest(const QUrl& url, NavigationType t
     m_host.OnBeforeNavigate(url.isValid() ? url.toString(QUrl::FullyEncoded) : QString(), form,
                             byUser);
     return false;
+}
+
+void CHeadlineWebPage::ExpectLoad(const QUrl& url)
+{
+    constexpr qsizetype kKept = 8;
+    m_expectedLoads.append(url);
+    if (m_expectedLoads.size() > kKept)
+        m_expectedLoads.removeFirst();
 }
 
 QWebEnginePage* CHeadlineWebPage::createWindow(WebWindowType)

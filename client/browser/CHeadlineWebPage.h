@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QUrl>
 #include <QWebEnginePage>
 
 namespace vesk::client
@@ -19,8 +21,8 @@ class CHeadlineWebPage : public QWebEnginePage
 public:
     CHeadlineWebPage(QWebEngineProfile* profile, IHeadlineBrowserHost& host,
                      CUserActivation& activation, const CServiceCertificates& certificates);
-    // The page's next load goes to url, once.
-    void ExpectLoad(const QUrl& url) { m_expectedLoad = url; }
+    // The page's own load of url, which goes ahead once.
+    void ExpectLoad(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -41,7 +43,9 @@ private:
 
     IHeadlineBrowserHost& m_host;
     CUserActivation& m_activation;
-    QUrl m_expectedLoad;
+    // Loads started and not yet under way: a load started while another
+    // is pending may come first or replace it.
+    QList<QUrl> m_expectedLoads;
 };
 
 } // namespace vesk::client

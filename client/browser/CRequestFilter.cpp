@@ -13,13 +13,18 @@ bool CRequestFilter::IsAllowedScheme(const QString& scheme)
            lower == QLatin1String("blob") || lower == QLatin1String("about");
 }
 
-bool CRequestFilter::IsServiceOrigin(const QUrl& url) const
+QString CRequestFilter::OriginOf(const QUrl& url)
 {
     QString origin =
         url.scheme().toLower() + QStringLiteral("://") + url.host(QUrl::FullyEncoded).toLower();
     if (url.port() != -1)
         origin += QLatin1Char(':') + QString::number(url.port());
-    return m_serviceOrigins.contains(origin);
+    return origin;
+}
+
+bool CRequestFilter::IsServiceOrigin(const QUrl& url) const
+{
+    return m_serviceOrigins.contains(OriginOf(url));
 }
 
 void CRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info)

@@ -21,6 +21,8 @@ public:
     }
 
     static bool IsAllowedScheme(const QString& scheme);
+    // scheme://host[:port] of url, in lower case.
+    static QString OriginOf(const QUrl& url);
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "CServiceCertificates.h"
 
+#include "CRequestFilter.h"
+
 #include <QSslConfiguration>
 #include <QUrl>
 #include <QWebEngineCertificateError>
@@ -25,11 +27,7 @@ CServiceCertificates::CServiceCertificates(const QStringList& serviceOrigins, co
 
 bool CServiceCertificates::IsServiceOrigin(const QUrl& url) const
 {
-    QString origin =
-        url.scheme().toLower() + QStringLiteral("://") + url.host(QUrl::FullyEncoded).toLower();
-    if (url.port() != -1)
-        origin += QLatin1Char(':') + QString::number(url.port());
-    return m_origins.contains(origin);
+    return m_origins.contains(CRequestFilter::OriginOf(url));
 }
 
 void CServiceCertificates::Answer(QWebEngineCertificateError error) const
