@@ -200,6 +200,8 @@ class HostileFrontTest(unittest.TestCase):
         self.desktop.xdotool("type", "--delay", 30, "Ann")
         time.sleep(2)
         self.assertEqual(self.new_calls("ConfirmInstallation"), [])
+        # The script's submit() every 300 ms is logged once.
+        self.assertEqual(self.new_refusals(), 1)
         # The form's script runs and reaches the service, and nothing else.
         self.assertIn("/vesk/keys", self.service_paths())
         # The images folder is the view's own, without its local path.
