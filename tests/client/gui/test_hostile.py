@@ -195,13 +195,14 @@ class HostileFrontTest(unittest.TestCase):
                   '</script></body></html>'
                   % (self.service.base, third, self.client.program_dir, self.service.base, third, third,
                      self.service.base), "AsyncRegisterFormReady")
+        # The script's submit() every 300 ms, with no user about, is logged once.
+        time.sleep(1.5)
+        self.assertEqual(self.new_refusals(), 1)
         self.focus_page()
         self.keys("Tab")
         self.desktop.xdotool("type", "--delay", 30, "Ann")
         time.sleep(2)
         self.assertEqual(self.new_calls("ConfirmInstallation"), [])
-        # The script's submit() every 300 ms is logged once.
-        self.assertEqual(self.new_refusals(), 1)
         # The form's script runs and reaches the service, and nothing else.
         self.assertIn("/vesk/keys", self.service_paths())
         # The images folder is the view's own, without its local path.
