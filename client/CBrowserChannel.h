@@ -16,9 +16,10 @@ struct CBrowserMessage
     enum Kind : quint8
     {
         // Client to helper.
-        Start = 1,  // parent window id, width, height, images folder
-        Load,       // page
-        Navigation, // "1" when the page's navigations are cancelled and reported
+        Start = 1,  // parent window id, width, height, images folder, service
+                    // origins (separated by blanks), CA bundle
+        Load,       // page, "form" for the service's sign-up form
+        Navigation, // unused: every navigation is cancelled and reported
         Resize,     // width, height
         Focus,      // "first", "last" or "current"
         Proxy,      // type, host, port, user, password
@@ -26,7 +27,7 @@ struct CBrowserMessage
 
         // Helper to client.
         Ready = 64, // the helper's window id
-        Navigate,   // address, "1" for a form submission
+        Navigate,   // address, "1" for a form submission, "1" when by the user
         FormSubmit, // action, method, body
         PageLoaded, // "1" when loaded
         FocusLeave, // "next" or "previous": Tab left the page

@@ -22,10 +22,22 @@ bool CExternalBrowser::OpenWebAddress(const QString& url)
     {
         vesk::common::CVeskLogger log("CExternalBrowser::OpenWebAddress",
                                       vesk::common::SeverityWarning);
-        log.LogEvent("Not a web address, not opened: %s", qPrintable(url));
+        log.LogEvent("Not a web address, not opened: %s", qPrintable(Printable(url)));
         return false;
     }
     return Launch(url);
+}
+
+QString CExternalBrowser::Printable(const QString& url)
+{
+    if (url.isEmpty())
+        return QStringLiteral("(empty)");
+    constexpr qsizetype kLongest = 300;
+    QString text = url.left(kLongest);
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    return url.size() > kLongest ? text + QStringLiteral("...") : text;
 }
 
 bool CExternalBrowser::OpenLocalFile(const QString& path)

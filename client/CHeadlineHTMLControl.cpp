@@ -8,6 +8,8 @@
 #include "CEmbeddedKeyboard.h"
 #include "CExternalBrowser.h"
 #include "CKeyboardFocus.h"
+#include "CNavigationPolicy.h"
+#include "CPageSecurityPolicy.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace vesk::client
@@ -123,7 +126,18 @@ void CHeadlineHTMLControl::Load(const std::string& html)
         throw e;
     }
     m_page = html;
-    m_process->Send(CBrowserMessage::Load, {QByteArray::fromStdString(m_page)});
+    const CPageSecurityPolicy::Kind kind = CPageSecurityPolicy::KindOf(m_navigationMode);
+    m_shownPage = CPageSecurityPolicy::Prepare(m_page, kind, CPageSecurityPolicy::ServiceOrigins(),
+                                               CConfiguration::Instance().GetImagesFolder());
+    m_signUpPage = kind == CPageSecurityPolicy::SignUpForm;
+    m_refusalLogged = false;
+    SendPage();
+}
+
+void CHeadlineHTMLControl::SendPage()
+{
+    m_process->Send(CBrowserMessage::Load,
+                    {m_shownPage, m_signUpPage ? QByteArrayLiteral("form") : QByteArray()});
 }
 
 void CHeadlineHTMLControl::OnPageLoaded(bool ok)
@@ -162,20 +176,9 @@ void CHeadlineHTMLControl::SendProxy()
 
 void CHeadlineHTMLControl::SetNavigationMode(int mode)
 {
+    // The helper cancels and reports every navigation in every mode; the
+    // mode decides here what becomes of it.
     m_navigationMode = mode;
-    SendNavigationMode();
-}
-
-void CHeadlineHTMLControl::SendNavigationMode()
-{
-    // The page asks nothing across the processes before it navigates: the
-    // helper lets navigations go ahead in the modes that allow them and
-    // cancels and reports them in the others.
-    const bool cancelled = m_navigationMode == NavRegisterFormCommError ||
-                           m_navigationMode == NavConfirmInstallCommError ||
-                           m_navigationMode == NavRegistrationForm ||
-                           m_navigationMode == NavHeadlines;
-    m_process->Send(CBrowserMessage::Navigation, {cancelled ? "1" : "0"});
 }
 
 void CHeadlineHTMLControl::SendSize()
@@ -208,12 +211,16 @@ void CHeadlineHTMLControl::EnsureBrowser()
     if (!m_process->Start(CBrowserModule::FileName()))
         return;
     ApplyProxySettings();
-    SendNavigationMode();
+    const CConfiguration& config = CConfiguration::Instance();
+    std::string caBundle = config.GetCABundle();
+    if (!caBundle.empty() && caBundle.front() != '/')
+        caBundle = config.GetProgramPath() + "/" + caBundle;
     m_process->Send(CBrowserMessage::Start,
                     {QByteArray::number(static_cast<qulonglong>(winId())), Number(width()),
-                     Number(height()),
-                     QByteArray::fromStdString(CConfiguration::Instance().GetImagesFolder())});
-    m_process->Send(CBrowserMessage::Load, {QByteArray::fromStdString(m_page)});
+                     Number(height()), QByteArray::fromStdString(config.GetImagesFolder()),
+                     CPageSecurityPolicy::ServiceOrigins().join(QLatin1Char(' ')).toUtf8(),
+                     QByteArray::fromStdString(caBundle)});
+    SendPage();
 }
 
 void CHeadlineHTMLControl::ReleaseBrowser()
@@ -249,7 +256,8 @@ void CHeadlineHTMLControl::OnBrowserMessage(const CBrowserMessage& message)
             GiveFocusToPage(Qt::OtherFocusReason);
         break;
     case CBrowserMessage::Navigate:
-        OnBeforeNavigate(QString::fromUtf8(message.Field(0)), message.Field(1) == "1");
+        OnBeforeNavigate(QString::fromUtf8(message.Field(0)), message.Field(1) == "1",
+                         message.Field(2) == "1");
         break;
     case CBrowserMessage::FormSubmit:
         OnFormSubmitted(QString::fromUtf8(message.Field(0)), QString::fromUtf8(message.Field(1)),
@@ -354,15 +362,14 @@ std::string CHeadlineHTMLControl::ResourcePart(const std::string& target)
     return FromSlot(text, 0);
 }
 
-bool CHeadlineHTMLControl::OnBeforeNavigate(const QString& url, bool)
+bool CHeadlineHTMLControl::OnBeforeNavigate(const QString& url, bool formSubmission, bool byUser)
 {
     // The engine is called from the event loop, not from inside the web
     // engine's navigation callback: the session exchange blocks and the
     // message boxes run a loop of their own.
-    switch (m_navigationMode)
+    switch (CNavigationPolicy::Decide(m_navigationMode, formSubmission, byUser))
     {
-    case NavRegisterFormCommError:
-    case NavConfirmInstallCommError:
+    case CNavigationPolicy::Poll:
         QMetaObject::invokeMethod(
             this,
             [this]
@@ -378,17 +385,29 @@ bool CHeadlineHTMLControl::OnBeforeNavigate(const QString& url, bool)
                 }
             },
             Qt::QueuedConnection);
-        return false;
-    case NavRegistrationForm:
-        // The form itself arrives through OnFormSubmitted.
-        return false;
-    case NavHeadlines:
+        break;
+    case CNavigationPolicy::OpenLink:
         QMetaObject::invokeMethod(
             this, [this, url] { OpenHeadlineLink(url); }, Qt::QueuedConnection);
-        return false;
-    default:
-        return true;
+        break;
+    case CNavigationPolicy::Refuse:
+        LogRefused(url);
+        break;
+    case CNavigationPolicy::Nothing:
+        // The form itself arrives through OnFormSubmitted.
+        break;
     }
+    return false;
+}
+
+void CHeadlineHTMLControl::LogRefused(const QString& url)
+{
+    // Once per page: a page that keeps trying cannot fill the log.
+    if (std::exchange(m_refusalLogged, true))
+        return;
+    CVeskLogger log("CHeadlineHTMLControl::OnBeforeNavigate", vesk::common::SeverityWarning);
+    log.LogEvent("Navigation not started by the user, cancelled: %s",
+                 qPrintable(CExternalBrowser::Printable(url)));
 }
 
 void CHeadlineHTMLControl::OnFormSubmitted(const QString& action, const QString& method,
@@ -422,6 +441,21 @@ void CHeadlineHTMLControl::SubmitForm(const QString& action, const QByteArray& b
 
 void CHeadlineHTMLControl::OpenHeadlineLink(const QString& url)
 {
+    if (!CExternalBrowser::IsWebAddress(url))
+    {
+        CVeskLogger log("CHeadlineHTMLControl::OpenHeadlineLink", vesk::common::SeverityWarning);
+        log.LogEvent("Not a web address, not opened: %s",
+                     qPrintable(CExternalBrowser::Printable(url)));
+        return;
+    }
+    // Only the service's and the configured links' hosts get a session.
+    if (!m_sessionHosts)
+        m_sessionHosts = CLinkSessionHosts::Configured(m_engine());
+    if (!m_sessionHosts->Carries(url))
+    {
+        CExternalBrowser::OpenWebAddress(url);
+        return;
+    }
     // The link opens when the service's answer comes; a second click on it
     // meanwhile is not a second exchange.
     m_links->Start(CInternetRequest::HEADLINE_LINK, url);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CLinkSessionHosts.h"
 #include "CLinkSessionLookup.h"
 #include "IHeadlineBrowser.h"
 #include "engine/IEngine.h"
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vesk::client
@@ -62,7 +64,7 @@ public:
     // its first control character, without scheme and host.
     static std::string ResourcePart(const std::string& target);
 
-    bool OnBeforeNavigate(const QString& url, bool formSubmission) override;
+    bool OnBeforeNavigate(const QString& url, bool formSubmission, bool byUser) override;
     void OnFormSubmitted(const QString& action, const QString& method,
                          const QByteArray& body) override;
     void OnPageLoaded(bool ok) override;
@@ -91,7 +93,8 @@ private:
     void SubmitForm(const QString& action, const QByteArray& body);
     void OnBrowserMessage(const CBrowserMessage& message);
     void OnBrowserEnded(bool unanswered);
-    void SendNavigationMode();
+    void SendPage();
+    void LogRefused(const QString& url);
     void SendProxy();
     void SendSize();
     void GiveFocusToPage(Qt::FocusReason reason);
@@ -102,6 +105,8 @@ private:
     std::unique_ptr<CEmbeddedKeyboard> m_keyboard;
     // The session lookups of clicked links, off the event loop.
     std::unique_ptr<CLinkSessionLookup> m_links;
+    // The hosts that links carry a session to, found at the first link.
+    std::optional<CLinkSessionHosts> m_sessionHosts;
     QTimer m_releaseTimer;
     // Whether the helper has placed its window and takes the focus.
     bool m_browserReady = false;
@@ -109,6 +114,12 @@ private:
     // to the page again.
     bool m_focusFromPage = false;
     std::string m_page;
+    // The page as the view shows it (with its security policy), and
+    // whether it is the service's sign-up form.
+    QByteArray m_shownPage;
+    bool m_signUpPage = false;
+    // Whether a refused navigation of the page was logged.
+    bool m_refusalLogged = false;
     int m_id = 0;
     int m_navigationMode = 0;
     bool m_ready = false;

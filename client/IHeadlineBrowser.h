@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtPlugin>
 
 #include <memory>
@@ -16,8 +17,9 @@ class IHeadlineBrowserHost
 {
 public:
     virtual ~IHeadlineBrowserHost() = default;
-    // Every navigation the page starts; false cancels it.
-    virtual bool OnBeforeNavigate(const QString& url, bool formSubmission) = 0;
+    // Every navigation the page starts; false cancels it. byUser: the main
+    // frame follows a link or submits a form at the user's own click or key.
+    virtual bool OnBeforeNavigate(const QString& url, bool formSubmission, bool byUser) = 0;
     // A form that the page submits: its target as written in the page, its
     // method in lower case, and for "post" its body, encoded as
     // application/x-www-form-urlencoded exactly as the browser sends it.
@@ -34,6 +36,12 @@ struct CHeadlineBrowserSettings
 {
     // The only local folder the page may read, for its images.
     QString imagesFolder;
+    // The service's origins (scheme://host[:port]): the only hosts that the
+    // sign-up form may connect and post to.
+    QStringList serviceOrigins;
+    // Extra certificates (PEM) that the service's own hosts may be signed
+    // with, besides the system's; empty for none.
+    QString caBundle;
 };
 
 // One web view that shows pages from text.
@@ -42,8 +50,9 @@ class IHeadlineBrowser
 public:
     virtual ~IHeadlineBrowser() = default;
     virtual QWidget* Widget() = 0;
-    // Shows the page; any size.
-    virtual void Load(const QByteArray& html) = 0;
+    // Shows the page; any size. signUpForm: the service's form, whose
+    // submission the view hands over.
+    virtual void Load(const QByteArray& html, bool signUpForm) = 0;
     // Puts the keyboard on the page's first or last focusable element.
     virtual void FocusElement(bool first) = 0;
 };
@@ -59,5 +68,5 @@ public:
 
 } // namespace vesk::client
 
-#define VESK_HEADLINE_BROWSER_FACTORY_IID "com.larkmoor.vesk.IHeadlineBrowserFactory/2"
+#define VESK_HEADLINE_BROWSER_FACTORY_IID "com.larkmoor.vesk.IHeadlineBrowserFactory/3"
 Q_DECLARE_INTERFACE(vesk::client::IHeadlineBrowserFactory, VESK_HEADLINE_BROWSER_FACTORY_IID)

@@ -1,19 +1,26 @@
 #include "CHeadlineWebPage.h"
 
 #include "CPageSchemeHandler.h"
-#include "CRequestFilter.h"
+#include "CServiceCertificates.h"
+#include "CUserActivation.h"
 #include "IHeadlineBrowser.h"
 
 #include <QAuthenticator>
 #include <QNetworkProxy>
+#include <QWebEngineCertificateError>
 #include <QWebEngineFileSystemAccessRequest>
 
 namespace vesk::client
 {
 
-CHeadlineWebPage::CHeadlineWebPage(QWebEngineProfile* profile, IHeadlineBrowserHost& host)
-    : QWebEnginePage(profile), m_host(host)
+CHeadlineWebPage::CHeadlineWebPage(QWebEngineProfile* profile, IHeadlineBrowserHost& host,
+                                   CUserActivation& activation,
+                                   const CServiceCertificates& certificates)
+    : QWebEnginePage(profile), m_host(host), m_activation(activation)
 {
+    connect(this, &QWebEnginePage::certificateError, this,
+            [&certificates](const QWebEngineCertificateError& error)
+            { certificates.Answer(error); });
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             &CHeadlineWebPage::DenyFeature);
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
@@ -28,15 +35,36 @@ CHeadlineWebPage::CHeadlineWebPage(QWebEngineProfile* profile, IHeadlineBrowserH
             });
 }
 
-bool CHeadlineWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool)
+bool CHeadlineWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
+                                               bool isMainFrame)
 {
-    // Our own loads of the page stand for the blank document: not reported.
-    if (CPageSchemeHandler::IsPageUrl(url) || url.toString() == QLatin1String("about:blank"))
+    // Our own load of the page given stands for the blank document; a link
+    // to the page's own address is a navigation like any other.
+    const qsizetype own = isMainFrame ? m_expectedLoads.indexOf(url) : -1;
+    if (own >= 0)
+    {
+        // Loads started before it are superseded.
+        m_expectedLoads.remove(0, own + 1);
         return true;
-    const bool allowed = m_host.OnBeforeNavigate(url.toString(QUrl::FullyEncoded),
-                                                 type == NavigationTypeFormSubmitted);
-    return allowed && CRequestFilter::IsAllowedScheme(url.scheme()) &&
-           url.scheme() != QLatin1String("data") && url.scheme() != QLatin1String("blob");
+    }
+    if (url.toString() == QLatin1String("about:blank"))
+        return false;
+    const bool form = type == NavigationTypeFormSubmitted;
+    // A submission may be reported by the form capture too; a link uses
+    // the user's action up, so that one click opens one link.
+    const bool byUser = isMainFrame && (form || type == NavigationTypeLinkClicked) &&
+                        (form ? m_activation.IsRecent() : m_activation.Consume());
+    m_host.OnBeforeNavigate(url.isValid() ? url.toString(QUrl::FullyEncoded) : QString(), form,
+                            byUser);
+    return false;
+}
+
+void CHeadlineWebPage::ExpectLoad(const QUrl& url)
+{
+    constexpr qsizetype kKept = 8;
+    m_expectedLoads.append(url);
+    if (m_expectedLoads.size() > kKept)
+        m_expectedLoads.removeFirst();
 }
 
 QWebEnginePage* CHeadlineWebPage::createWindow(WebWindowType)

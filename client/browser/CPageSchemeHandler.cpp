@@ -28,9 +28,10 @@ bool CPageSchemeHandler::IsPageUrl(const QUrl& url)
 
 QString CPageSchemeHandler::ImageFile(const QString& path) const
 {
-    if (m_imagesFolder.isEmpty() || !path.startsWith(m_imagesFolder + QLatin1Char('/')))
+    const QString prefix = QStringLiteral("/images/");
+    if (m_imagesFolder.isEmpty() || !path.startsWith(prefix))
         return QString();
-    const QString name = path.mid(m_imagesFolder.size() + 1);
+    const QString name = path.mid(prefix.size());
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") ||
         name == QLatin1String("."))
         return QString();
@@ -63,6 +64,11 @@ void CPageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     }
     if (IsPageUrl(url))
     {
+        if (url != m_pageUrl)
+        {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
         // The buffer belongs to the job and goes with it.
         auto* buffer = new QBuffer(job);
         buffer->setData(m_page);

@@ -4,6 +4,8 @@
 #include "CHeadlineWebPage.h"
 #include "CPageSchemeHandler.h"
 #include "CRequestFilter.h"
+#include "CServiceCertificates.h"
+#include "CUserActivation.h"
 
 #include <QFile>
 #include <QWebChannel>
@@ -34,20 +36,26 @@ MakeScript(const QString& name, const QString& source, quint32 world,
     script.setSourceCode(source);
     script.setInjectionPoint(point);
     script.setWorldId(world);
-    script.setRunsOnSubFrames(true);
+    script.setRunsOnSubFrames(false);
     return script;
 }
+
+const QString kFormCapture = QStringLiteral("vesk-form-capture");
 } // namespace
 
 CWebEngineBrowser::CWebEngineBrowser(QWidget* parent, IHeadlineBrowserHost& host,
                                      const CHeadlineBrowserSettings& settings)
-    : m_profile(std::make_unique<QWebEngineProfile>()),
+    : m_activation(std::make_unique<CUserActivation>()),
+      m_certificates(
+          std::make_unique<CServiceCertificates>(settings.serviceOrigins, settings.caBundle)),
+      m_profile(std::make_unique<QWebEngineProfile>()),
       m_schemeHandler(new CPageSchemeHandler(settings.imagesFolder, m_profile.get())),
       m_channel(std::make_unique<QWebChannel>()),
-      m_bridge(std::make_unique<CFormSubmissionBridge>(host, nullptr))
+      m_bridge(std::make_unique<CFormSubmissionBridge>(host, *m_activation, nullptr))
 {
-    ConfigureProfile();
-    m_page = std::make_unique<CHeadlineWebPage>(m_profile.get(), host);
+    ConfigureProfile(settings);
+    m_page =
+        std::make_unique<CHeadlineWebPage>(m_profile.get(), host, *m_activation, *m_certificates);
     m_channel->registerObject(QStringLiteral("vesk"), m_bridge.get());
     m_page->setWebChannel(m_channel.get(), QWebEngineScript::ApplicationWorld);
     InjectScripts();
@@ -55,6 +63,7 @@ CWebEngineBrowser::CWebEngineBrowser(QWidget* parent, IHeadlineBrowserHost& host
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->setAcceptDrops(false);
     m_view->setPage(m_page.get());
+    m_activation->Watch(m_view.get());
 }
 
 CWebEngineBrowser::~CWebEngineBrowser()
@@ -63,13 +72,14 @@ CWebEngineBrowser::~CWebEngineBrowser()
     m_page.reset();
 }
 
-void CWebEngineBrowser::ConfigureProfile()
+void CWebEngineBrowser::ConfigureProfile(const CHeadlineBrowserSettings& browserSettings)
 {
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     m_profile->setSpellCheckEnabled(false);
     m_profile->installUrlSchemeHandler(CPageSchemeHandler::Scheme(), m_schemeHandler);
-    m_profile->setUrlRequestInterceptor(new CRequestFilter(m_profile.get()));
+    m_profile->setUrlRequestInterceptor(
+        new CRequestFilter(browserSettings.serviceOrigins, m_profile.get()));
     QWebEngineSettings* settings = m_profile->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -90,18 +100,27 @@ void CWebEngineBrowser::ConfigureProfile()
 void CWebEngineBrowser::InjectScripts()
 {
     QWebEngineScriptCollection& scripts = m_page->scripts();
-    scripts.insert(MakeScript(QStringLiteral("vesk-submit-hook"),
-                              ReadResource(QStringLiteral(":/vesk-browser/SubmitHook.js")),
-                              QWebEngineScript::MainWorld));
-    scripts.insert(MakeScript(QStringLiteral("vesk-form-capture"),
+    scripts.insert(MakeScript(QStringLiteral("vesk-bridge"),
                               ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
                                   ReadResource(QStringLiteral(":/vesk-browser/Bridge.js")) +
-                                  ReadResource(QStringLiteral(":/vesk-browser/FormCapture.js")) +
                                   ReadResource(QStringLiteral(":/vesk-browser/FocusChain.js")),
                               QWebEngineScript::ApplicationWorld));
     scripts.insert(MakeScript(QStringLiteral("vesk-table-cell-heights"),
                               ReadResource(QStringLiteral(":/vesk-browser/TableCellHeights.js")),
                               QWebEngineScript::ApplicationWorld, QWebEngineScript::DocumentReady));
+}
+
+void CWebEngineBrowser::CaptureForms(bool capture)
+{
+    QWebEngineScriptCollection& scripts = m_page->scripts();
+    const QList<QWebEngineScript> present = scripts.find(kFormCapture);
+    if (capture && present.isEmpty())
+        scripts.insert(MakeScript(kFormCapture,
+                                  ReadResource(QStringLiteral(":/vesk-browser/FormCapture.js")),
+                                  QWebEngineScript::ApplicationWorld));
+    else if (!capture)
+        for (const QWebEngineScript& script : present)
+            scripts.remove(script);
 }
 
 QWidget* CWebEngineBrowser::Widget()
@@ -116,10 +135,13 @@ void CWebEngineBrowser::FocusElement(bool first)
                           QWebEngineScript::ApplicationWorld);
 }
 
-void CWebEngineBrowser::Load(const QByteArray& html)
+void CWebEngineBrowser::Load(const QByteArray& html, bool signUpForm)
 {
-    m_schemeHandler->SetPage(html);
-    m_page->load(CPageSchemeHandler::PageUrl(++m_loads));
+    CaptureForms(signUpForm);
+    const QUrl url = CPageSchemeHandler::PageUrl(++m_loads);
+    m_schemeHandler->SetPage(html, url);
+    m_page->ExpectLoad(url);
+    m_page->load(url);
 }
 
 } // namespace vesk::client

@@ -14,10 +14,13 @@ namespace vesk::client
 class CFormSubmissionBridge;
 class CHeadlineWebPage;
 class CPageSchemeHandler;
+class CServiceCertificates;
+class CUserActivation;
 
 // The headline view on the web engine: an off-the-record profile of its
 // own, the page served through the program's own scheme, and the scripts
-// that hand submitted forms over.
+// that hand the keyboard back and, on the sign-up form only, submitted
+// forms over. The scripts run in the main frame only.
 class CWebEngineBrowser : public IHeadlineBrowser
 {
 public:
@@ -26,13 +29,16 @@ public:
     ~CWebEngineBrowser() override;
 
     QWidget* Widget() override;
-    void Load(const QByteArray& html) override;
+    void Load(const QByteArray& html, bool signUpForm) override;
     void FocusElement(bool first) override;
 
 private:
-    void ConfigureProfile();
+    void ConfigureProfile(const CHeadlineBrowserSettings& settings);
     void InjectScripts();
+    void CaptureForms(bool capture);
 
+    std::unique_ptr<CUserActivation> m_activation;
+    std::unique_ptr<CServiceCertificates> m_certificates;
     // Declared so that the view goes first and the profile last.
     std::unique_ptr<QWebEngineProfile> m_profile;
     CPageSchemeHandler* m_schemeHandler; // owned by the profile

@@ -1,7 +1,10 @@
-// Runs in a world of its own beside the page: builds the body of every form
-// that the page submits, as the browser encodes it
+// Runs in a world of its own beside the sign-up form: builds the body of a
+// form that the user submits, as the browser encodes it
 // (application/x-www-form-urlencoded, UTF-8), and hands target, method and
-// body to the program through the web channel.
+// body to the program through the web channel. Only the user's own
+// submission counts: a trusted click on the form's submit button, or
+// Return in one of its fields, just before a trusted submit event. A
+// script's submit(), requestSubmit() or dispatched event hands nothing over.
 (function () {
     'use strict';
     function send(action, method, body) {
@@ -106,28 +109,49 @@
         send(action, method, method === 'post' ? bodyOf(form, submitter) : '');
     }
 
-    document.addEventListener('vesk-form-submit', function (event) {
-        if (event.target instanceof HTMLFormElement)
-            capture(event.target, null);
+    let lastAction = null;
+    window.addEventListener('click', function (event) {
+        if (event.isTrusted)
+            lastAction = { target: event.target, key: false, time: performance.now() };
     }, true);
+    window.addEventListener('keydown', function (event) {
+        if (event.isTrusted && event.key === 'Enter')
+            lastAction = { target: event.target, key: true, time: performance.now() };
+    }, true);
+
+    function byUser(event) {
+        const action = lastAction;
+        lastAction = null;
+        if (!event.isTrusted || !action || performance.now() - action.time > 1000)
+            return false;
+        if (navigator.userActivation && !navigator.userActivation.isActive)
+            return false;
+        const form = event.target;
+        if (action.key)
+            return form instanceof HTMLFormElement && form.contains(action.target);
+        const submitter = event.submitter;
+        return !!submitter && (submitter === action.target || submitter.contains(action.target));
+    }
 
     // The body is taken once the page's own handlers have seen the event;
     // a submission they cancel is not reported.
     let pending = null;
     window.addEventListener('submit', function (event) {
-        const record = { event: event, done: false };
+        const record = { event: event, done: false, byUser: byUser(event) };
         pending = record;
         setTimeout(function () {
             if (!record.done && !event.defaultPrevented) {
                 record.done = true;
-                capture(event.target, event.submitter);
+                if (record.byUser)
+                    capture(event.target, event.submitter);
             }
         }, 0);
     }, true);
     window.addEventListener('submit', function (event) {
         if (pending && pending.event === event && !pending.done && !event.defaultPrevented) {
             pending.done = true;
-            capture(event.target, event.submitter);
+            if (pending.byUser)
+                capture(event.target, event.submitter);
         }
     }, false);
 })();

@@ -34,12 +34,10 @@ void CBrowserHost::OnMessage(const CBrowserMessage& message)
         break;
     case CBrowserMessage::Load:
         m_page = message.Field(0);
+        m_signUpPage = message.Field(1) == "form";
         m_pageWaiting = m_browser == nullptr;
         if (m_browser)
-            m_browser->Load(m_page);
-        break;
-    case CBrowserMessage::Navigation:
-        m_cancelNavigations = message.Field(0) == "1";
+            m_browser->Load(m_page, m_signUpPage);
         break;
     case CBrowserMessage::Resize:
         if (m_window)
@@ -77,11 +75,14 @@ void CBrowserHost::StartView(const CBrowserMessage& message)
             [this] { m_channel.Send(CBrowserMessage::FocusTaken); });
     CHeadlineBrowserSettings settings;
     settings.imagesFolder = QString::fromUtf8(message.Field(3));
+    settings.serviceOrigins =
+        QString::fromUtf8(message.Field(4)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    settings.caBundle = QString::fromUtf8(message.Field(5));
     m_browser = m_factory.Create(m_window.get(), *this, settings);
     m_window->SetView(m_browser->Widget());
     m_window->show();
     if (m_pageWaiting)
-        m_browser->Load(m_page);
+        m_browser->Load(m_page, m_signUpPage);
     m_pageWaiting = false;
     m_channel.Send(CBrowserMessage::Ready,
                    {QByteArray::number(static_cast<qulonglong>(m_window->winId()))});
@@ -100,11 +101,12 @@ void CBrowserHost::SetProxy(const CBrowserMessage& message)
                       QString::fromUtf8(message.Field(3)), QString::fromUtf8(message.Field(4))));
 }
 
-bool CBrowserHost::OnBeforeNavigate(const QString& url, bool formSubmission)
+bool CBrowserHost::OnBeforeNavigate(const QString& url, bool formSubmission, bool byUser)
 {
-    if (!m_cancelNavigations)
-        return true;
-    m_channel.Send(CBrowserMessage::Navigate, {url.toUtf8(), formSubmission ? "1" : "0"});
+    // The view never leaves the page it was given: the client decides what
+    // the navigation turns into.
+    m_channel.Send(CBrowserMessage::Navigate,
+                   {url.toUtf8(), formSubmission ? "1" : "0", byUser ? "1" : "0"});
     return false;
 }
 

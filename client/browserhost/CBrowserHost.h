@@ -23,7 +23,7 @@ public:
     ~CBrowserHost() override;
     bool Open(int descriptor);
 
-    bool OnBeforeNavigate(const QString& url, bool formSubmission) override;
+    bool OnBeforeNavigate(const QString& url, bool formSubmission, bool byUser) override;
     void OnFormSubmitted(const QString& action, const QString& method,
                          const QByteArray& body) override;
     void OnPageLoaded(bool ok) override;
@@ -43,8 +43,8 @@ private:
     // Declared after the window, so that it goes first.
     std::unique_ptr<IHeadlineBrowser> m_browser;
     QByteArray m_page;
+    bool m_signUpPage = false;
     bool m_pageWaiting = false;
-    bool m_cancelNavigations = false;
 };
 
 } // namespace vesk::client

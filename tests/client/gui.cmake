@@ -23,6 +23,7 @@ vesk_add_test(client_unit_tests
   ${CMAKE_CURRENT_LIST_DIR}/unit/CClientTestApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/MainWindowTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/HeadlineControlTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit/PageSecurityTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/LinkSessionLookupTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/BrowserChannelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/DialogsTest.cpp

@@ -568,15 +568,20 @@ class Client(_Program):
     """The program with the driven engine (VeskDriven) on a Desktop."""
 
     def __init__(self, desktop, program="VeskDriven", window_state="VISIBLE", left=None, top=None,
-                 release_ms=None, extra_env=None, args=None):
+                 release_ms=None, extra_env=None, args=None, service=None):
+        """service: a Service that Vesk.ini names, with its certificate
+        trusted (the engine stays the driven one)."""
         super().__init__(desktop, window_state, left, top, None, release_ms, extra_env)
         self.args = list(args or [])
         shutil.copytree(os.path.join(BIN, "Images"), os.path.join(self.program_dir, "Images"))
         shutil.copytree(os.path.join(BIN, "hlp"), os.path.join(self.program_dir, "hlp"))
         shutil.copytree(os.path.join(BIN, "lang"), os.path.join(self.program_dir, "lang"))
+        base = service.base if service is not None else "https://127.0.0.1:1"
         with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:
-            f.write("[Configuration]\nMessage URL=https://127.0.0.1:1/vesk/service\n"
-                    "Registration URL=https://127.0.0.1:1/vesk/register\n")
+            f.write("[Configuration]\nMessage URL=%s/vesk/service\nRegistration URL=%s/vesk/register\n"
+                    % (base, base))
+            if service is not None:
+                f.write("CA Bundle=%s\n" % service.ca)
         self.fifo = os.path.join(self.dir, "control")
         os.mkfifo(self.fifo)
         self.env.update({"VESK_FAKE_ENGINE_CONTROL": self.fifo,

@@ -58,32 +58,51 @@ TEST_F(HeadlineControlTest, LoadBeforeTheReadyNotificationThrowsAndKeepsNoPage)
     EXPECT_EQ(control->Page(), "<p>later</p>");
 }
 
-TEST_F(HeadlineControlTest, NavigationsTurnIntoEngineActionsByMode)
+TEST_F(HeadlineControlTest, NavigationsTurnIntoEngineActionsByModeAndOnlyWhenTheUserStartsThem)
 {
+    const char* const poll = "PollServer";
+    const char* const session = "GetInternetRequestURLWithSessionID\t9\thttps://www.example.com/h1";
     const struct
     {
         int mode;
-        bool goesAhead;
+        bool form;
+        bool byUser;
         const char* engineCall; // expected once, or null for none
     } cases[] = {
-        {NavNone, true, nullptr},
-        {NavRegistrationInProgress, true, nullptr},
-        {NavRegisterFormCommError, false, "PollServer"},
-        {NavConfirmInstallCommError, false, "PollServer"},
-        {NavRegistrationForm, false, nullptr},
-        {NavHeadlines, false, "GetInternetRequestURLWithSessionID\t9\thttps://www.example.com/h1"},
+        // A server page shown while registering: a followed link opens outside.
+        {NavNone, false, true, session},
+        {NavRegistrationInProgress, false, true, session},
+        {NavRegistrationInProgress, false, false, nullptr},
+        {NavRegistrationInProgress, true, true, nullptr},
+        {NavRegisterFormCommError, true, true, poll},
+        {NavConfirmInstallCommError, false, true, poll},
+        {NavConfirmInstallCommError, true, false, nullptr},
+        // The form itself arrives through the form capture.
+        {NavRegistrationForm, true, true, nullptr},
+        {NavRegistrationForm, false, true, session},
+        {NavRegistrationForm, false, false, nullptr},
+        {NavHeadlines, false, true, session},
+        // A refresh, a script, a frame or a form submission of the page.
+        {NavHeadlines, false, false, nullptr},
+        {NavHeadlines, true, true, nullptr},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(testing::Message() << c.mode << " form=" << c.form << " user=" << c.byUser);
         CFakeEngine::Get().ClearCalls();
         control->SetNavigationMode(c.mode);
-        EXPECT_EQ(control->OnBeforeNavigate(QStringLiteral("https://www.example.com/h1"), false),
-                  c.goesAhead);
+        // The view never goes ahead.
+        EXPECT_FALSE(control->OnBeforeNavigate(QStringLiteral("https://www.example.com/h1"), c.form,
+                                               c.byUser));
         // A link's session is asked for on a worker thread.
-        const size_t expected = c.engineCall ? 1u : 0u;
-        CClientTestApp::WaitUntil([&] { return CFakeEngine::Get().Calls().size() >= expected; });
-        EXPECT_EQ(CFakeEngine::Get().Calls().size(), expected);
+        const int expected = c.engineCall ? 1 : 0;
+        CClientTestApp::WaitUntil(
+            [&] {
+                return CFakeEngine::Get().Count(poll) + CFakeEngine::Get().Count(session) >=
+                       expected;
+            });
+        CClientTestApp::ProcessEvents();
+        EXPECT_EQ(CFakeEngine::Get().Count(poll) + CFakeEngine::Get().Count(session), expected);
         if (c.engineCall)
         {
             EXPECT_EQ(CFakeEngine::Get().Count(c.engineCall), 1);
