@@ -7,6 +7,7 @@
 #include "CClientTrace.h"
 #include "CExternalBrowser.h"
 #include "CKeyboardFocus.h"
+#include "CTranslation.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
@@ -210,7 +211,8 @@ void CHeadlineHTMLControl::EnsureBrowser()
     m_process->Send(CBrowserMessage::Start,
                     {QByteArray::number(static_cast<qulonglong>(winId())), Number(width()),
                      Number(height()),
-                     QByteArray::fromStdString(CConfiguration::Instance().GetImagesFolder())});
+                     QByteArray::fromStdString(CConfiguration::Instance().GetImagesFolder()),
+                     CTranslation::Current().toUtf8()});
     m_process->Send(CBrowserMessage::Load, {QByteArray::fromStdString(m_page)});
 }
 

@@ -34,6 +34,9 @@ struct CHeadlineBrowserSettings
 {
     // The only local folder the page may read, for its images.
     QString imagesFolder;
+    // The user's language: the images folder's folder of that name holds the
+    // page's pictures with words in it, served under the English names.
+    QString language;
 };
 
 // One web view that shows pages from text.

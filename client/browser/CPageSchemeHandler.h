@@ -7,12 +7,14 @@ namespace vesk::client
 {
 
 // Serves the page under vesk://headlines/page/<n> and the files of the
-// images folder under their own path; nothing else.
+// images folder under their own path, each from the folder of the user's
+// language inside it when that holds a file of the name (the page's
+// pictures with words); nothing else.
 class CPageSchemeHandler : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
 public:
-    CPageSchemeHandler(const QString& imagesFolder, QObject* parent);
+    CPageSchemeHandler(const QString& imagesFolder, const QString& language, QObject* parent);
 
     static QByteArray Scheme() { return QByteArrayLiteral("vesk"); }
     static QString Host() { return QStringLiteral("headlines"); }
@@ -28,6 +30,7 @@ public:
 
 private:
     QString m_imagesFolder;
+    QString m_language; // a folder name inside the images folder, or empty
     QByteArray m_page;
 };
 

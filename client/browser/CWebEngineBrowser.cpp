@@ -42,7 +42,8 @@ MakeScript(const QString& name, const QString& source, quint32 world,
 CWebEngineBrowser::CWebEngineBrowser(QWidget* parent, IHeadlineBrowserHost& host,
                                      const CHeadlineBrowserSettings& settings)
     : m_profile(std::make_unique<QWebEngineProfile>()),
-      m_schemeHandler(new CPageSchemeHandler(settings.imagesFolder, m_profile.get())),
+      m_schemeHandler(
+          new CPageSchemeHandler(settings.imagesFolder, settings.language, m_profile.get())),
       m_channel(std::make_unique<QWebChannel>()),
       m_bridge(std::make_unique<CFormSubmissionBridge>(host, nullptr))
 {
@@ -101,6 +102,9 @@ void CWebEngineBrowser::InjectScripts()
                               QWebEngineScript::ApplicationWorld));
     scripts.insert(MakeScript(QStringLiteral("vesk-table-cell-heights"),
                               ReadResource(QStringLiteral(":/vesk-browser/TableCellHeights.js")),
+                              QWebEngineScript::ApplicationWorld, QWebEngineScript::DocumentReady));
+    scripts.insert(MakeScript(QStringLiteral("vesk-page-images"),
+                              ReadResource(QStringLiteral(":/vesk-browser/PageImages.js")),
                               QWebEngineScript::ApplicationWorld, QWebEngineScript::DocumentReady));
 }
 

@@ -77,6 +77,7 @@ void CBrowserHost::StartView(const CBrowserMessage& message)
             [this] { m_channel.Send(CBrowserMessage::FocusTaken); });
     CHeadlineBrowserSettings settings;
     settings.imagesFolder = QString::fromUtf8(message.Field(3));
+    settings.language = QString::fromUtf8(message.Field(4));
     m_browser = m_factory.Create(m_window.get(), *this, settings);
     m_window->SetView(m_browser->Widget());
     m_window->show();
