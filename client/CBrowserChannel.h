@@ -17,7 +17,7 @@ struct CBrowserMessage
     {
         // Client to helper.
         Start = 1,  // parent window id, width, height, images folder, service
-                    // origins (separated by blanks), CA bundle
+                    // origins (separated by blanks), CA bundle, language
         Load,       // page, "form" for the service's sign-up form
         Navigation, // unused: every navigation is cancelled and reported
         Resize,     // width, height

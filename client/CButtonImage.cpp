@@ -37,17 +37,18 @@ const CBitmap* CButtonImage::CurrentBitmap() const
     return &m_normal;
 }
 
-void CButtonImage::SetLabel(const QString& text, CButtonLabel::Placement placement)
+void CButtonImage::SetLabel(const QString& text, CButtonLabel::Placement placement, int largestSize)
 {
-    m_label.Set(text, placement);
+    m_label.Set(text, placement, largestSize);
     setText(text);
     update();
     // How the label fits this button, for the tests that look for clipping.
     const CButtonLabel::SFitted fitted = m_label.Fit(width(), false);
-    CClientTrace::Write(QStringLiteral("label %1 %2 %3 %4")
+    CClientTrace::Write(QStringLiteral("label %1 %2 %3 %4 %5")
                             .arg(objectName())
                             .arg(fitted.width, 0, 'f', 1)
                             .arg(fitted.available, 0, 'f', 1)
+                            .arg(fitted.font.pixelSize())
                             .arg(fitted.text));
 }
 

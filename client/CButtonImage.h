@@ -25,7 +25,8 @@ public:
     const CBitmap* CurrentBitmap() const;
 
     // The label drawn over the bitmaps (also the button's text).
-    void SetLabel(const QString& text, CButtonLabel::Placement placement);
+    void SetLabel(const QString& text, CButtonLabel::Placement placement,
+                  int largestSize = CButtonLabel::FullSize);
     const CButtonLabel& Label() const { return m_label; }
 
     QSize sizeHint() const override;

@@ -3,11 +3,13 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vesk::client
 {
 namespace
 {
-constexpr int kFullSize = 11;
+constexpr int kFullSize = CButtonLabel::FullSize;
 constexpr int kSmallestSize = 8;
 constexpr qreal kGlyphLabelX = 29;
 // Clear of the rounded outline and its inner ring on either side.
@@ -18,10 +20,11 @@ constexpr qreal kBaseline = 17;
 constexpr qreal kCapHeightShare = 0.365;
 } // namespace
 
-void CButtonLabel::Set(const QString& text, Placement placement)
+void CButtonLabel::Set(const QString& text, Placement placement, int largestSize)
 {
     m_text = text;
     m_placement = placement;
+    m_largestSize = std::clamp(largestSize, kSmallestSize, kFullSize);
 }
 
 QFont CButtonLabel::Font(int pixelSize)
@@ -37,15 +40,32 @@ QFont CButtonLabel::Font(int pixelSize)
     return font;
 }
 
+qreal CButtonLabel::Available(int buttonWidth) const
+{
+    const qreal start = m_placement == AfterGlyph ? kGlyphLabelX : kMargin;
+    return std::max<qreal>(0, buttonWidth - start - kMargin);
+}
+
+int CButtonLabel::LargestFitting(int buttonWidth, int largestSize) const
+{
+    const qreal available = Available(buttonWidth);
+    int size = largestSize;
+    for (; size > kSmallestSize; --size)
+        if (QFontMetricsF(Font(size)).horizontalAdvance(m_text) <= available)
+            break;
+    return size;
+}
+
+int CButtonLabel::FittingSize(int buttonWidth) const
+{
+    return LargestFitting(buttonWidth, kFullSize);
+}
+
 CButtonLabel::SFitted CButtonLabel::Fit(int buttonWidth, bool pressed) const
 {
     SFitted fitted;
-    const qreal start = m_placement == AfterGlyph ? kGlyphLabelX : kMargin;
-    fitted.available = std::max<qreal>(0, buttonWidth - start - kMargin);
-    int size = kFullSize;
-    for (; size > kSmallestSize; --size)
-        if (QFontMetricsF(Font(size)).horizontalAdvance(m_text) <= fitted.available)
-            break;
+    fitted.available = Available(buttonWidth);
+    const int size = LargestFitting(buttonWidth, m_largestSize);
     fitted.font = Font(size);
     const QFontMetricsF metrics(fitted.font);
     fitted.text = metrics.horizontalAdvance(m_text) <= fitted.available

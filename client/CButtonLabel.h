@@ -34,8 +34,14 @@ public:
         qreal available = 0; // room for the text on this button
     };
 
-    void Set(const QString& text, Placement placement);
+    static constexpr int FullSize = 11;
+
+    // largestSize: the pixel size the label is drawn at when it fits.
+    void Set(const QString& text, Placement placement, int largestSize = FullSize);
     const QString& Text() const { return m_text; }
+    // The largest pixel size, up to FullSize, at which the label fits a
+    // button of this width (the smallest size when none does).
+    int FittingSize(int buttonWidth) const;
 
     SFitted Fit(int buttonWidth, bool pressed) const;
     void Draw(QPainter& painter, int buttonWidth, bool pressed) const;
@@ -44,8 +50,12 @@ public:
     static QFont Font(int pixelSize);
 
 private:
+    qreal Available(int buttonWidth) const;
+    int LargestFitting(int buttonWidth, int largestSize) const;
+
     QString m_text;
     Placement m_placement = Centred;
+    int m_largestSize = FullSize;
 };
 
 } // namespace vesk::client

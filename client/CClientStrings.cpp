@@ -70,8 +70,6 @@ QString CClientStrings::Get(int id)
         {KeepsRunningBody,
          QT_TRANSLATE_NOOP("CClientStrings",
                            "Its icon opens the window again; Exit in its menu ends it.")},
-        {AndMore, QT_TRANSLATE_NOOP("CClientStrings", "%1 and %2 more")},
-        {TwoTitles, QT_TRANSLATE_NOOP("CClientStrings", "%1, %2")},
         {OpenAction, QT_TRANSLATE_NOOP("CClientStrings", "Open VESK!")},
         {AutostartFailed,
          QT_TRANSLATE_NOOP("CClientStrings", "The login start could not be changed.")},

@@ -45,8 +45,6 @@ public:
     static constexpr int SignUpBody = 210;
     static constexpr int KeepsRunningSummary = 211;
     static constexpr int KeepsRunningBody = 212;
-    static constexpr int AndMore = 213;   // "%1 and %2 more"
-    static constexpr int TwoTitles = 214; // "%1, %2"
     static constexpr int OpenAction = 215;
     static constexpr int AutostartFailed = 216;
     static constexpr int OptionLanguage = 217;

@@ -2,6 +2,7 @@
 
 #include "CClientStrings.h"
 #include "CClientTrace.h"
+#include "CNotificationBody.h"
 #include "CNotificationIcon.h"
 
 #include <QDBusConnection>
@@ -9,8 +10,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
-#include <QLocale>
-#include <QTextDocumentFragment>
 #include <QVariantMap>
 
 namespace vesk::client
@@ -22,19 +21,6 @@ const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 const QString Interface = QStringLiteral("org.freedesktop.Notifications");
 // How long the first notification waits for the service's capabilities.
 constexpr int CapabilitiesTimeoutMs = 1000;
-// Enough of a title to recognise it in a notification bubble.
-constexpr int TitleLength = 80;
-
-QString PlainTitle(const std::string& displayText)
-{
-    // The texts are HTML for the page: what the page shows of them.
-    QString text =
-        QTextDocumentFragment::fromHtml(QString::fromStdString(displayText)).toPlainText();
-    text = text.simplified();
-    if (text.size() > TitleLength)
-        text = text.left(TitleLength - 1).trimmed() + QChar(0x2026);
-    return text;
-}
 } // namespace
 
 CDesktopNotification::CDesktopNotification(QObject* parent) : QObject(parent) {}
@@ -63,22 +49,7 @@ void CDesktopNotification::Connect()
 
 QString CDesktopNotification::HeadlineBody(const std::vector<std::string>& displayTexts)
 {
-    QStringList titles;
-    for (const std::string& text : displayTexts)
-    {
-        const QString title = PlainTitle(text);
-        if (!title.isEmpty())
-            titles << title;
-    }
-    if (titles.isEmpty())
-        return QString();
-    if (titles.size() == 1)
-        return titles.first();
-    const QString two = CClientStrings::Get(CClientStrings::TwoTitles).arg(titles[0], titles[1]);
-    if (titles.size() == 2)
-        return two;
-    return CClientStrings::Get(CClientStrings::AndMore)
-        .arg(two, QLocale().toString(static_cast<qlonglong>(titles.size() - 2)));
+    return CNotificationBody::Build(displayTexts);
 }
 
 void CDesktopNotification::Show(const QString& summary, const QString& body, Kind kind)

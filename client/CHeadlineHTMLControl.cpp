@@ -10,6 +10,7 @@
 #include "CKeyboardFocus.h"
 #include "CNavigationPolicy.h"
 #include "CPageSecurityPolicy.h"
+#include "CTranslation.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
@@ -219,7 +220,7 @@ void CHeadlineHTMLControl::EnsureBrowser()
                     {QByteArray::number(static_cast<qulonglong>(winId())), Number(width()),
                      Number(height()), QByteArray::fromStdString(config.GetImagesFolder()),
                      CPageSecurityPolicy::ServiceOrigins().join(QLatin1Char(' ')).toUtf8(),
-                     QByteArray::fromStdString(caBundle)});
+                     QByteArray::fromStdString(caBundle), CTranslation::Current().toUtf8()});
     SendPage();
 }
 

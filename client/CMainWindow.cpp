@@ -15,6 +15,7 @@
 #include "CHeadlineHTMLControl.h"
 #include "CHyperLinkImage.h"
 #include "CHyperLinkText.h"
+#include "CKeyboardConventions.h"
 #include "CNotificationSound.h"
 #include "CProxySettingsDlg.h"
 #include "CStaticImage.h"
@@ -41,6 +42,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <qdrawutil.h>
 #include <string_view>
 #include <utility>
@@ -152,6 +154,7 @@ bool CMainWindow::OnInitDialog()
     RestorePosition();
     m_soundEnabled = CConfiguration::Instance().GetAudibleNotification();
     qApp->installEventFilter(this);
+    qApp->installEventFilter(new CKeyboardConventions(this));
     if (m_guiFailure)
     {
         const char* text = QT_TR_NOOP(
@@ -226,6 +229,24 @@ bool CMainWindow::LoadControlImages()
         log.LogEvent("Could not load Larkmoor Web image");
     }
 
+    // The side column's buttons carry a glyph before the label.
+    const auto placement = [](const ButtonRow& row)
+    {
+        return row.place.x() == Buttons[0].place.x() ? CButtonLabel::AfterGlyph
+                                                     : CButtonLabel::Centred;
+    };
+    // The labels of the column, and those of the bottom row, share one size:
+    // the largest at which every one of them fits.
+    std::map<CButtonLabel::Placement, int> labelSize;
+    for (const ButtonRow& row : Buttons)
+    {
+        CButtonLabel label;
+        label.Set(CClientStrings::Label(row.command), placement(row));
+        const int fitting = label.FittingSize(CDialogUnits::ToPixels(row.place).width());
+        const auto [size, added] = labelSize.emplace(placement(row), fitting);
+        if (!added)
+            size->second = std::min(size->second, fitting);
+    }
     for (std::size_t i = 0; i < std::size(Buttons); ++i)
     {
         const ButtonRow& row = Buttons[i];
@@ -236,10 +257,8 @@ bool CMainWindow::LoadControlImages()
         button->setProperty("command", row.command);
         const int command = row.command;
         connect(button, &QAbstractButton::clicked, this, [this, command] { OnCommand(command); });
-        // The side column's buttons carry a glyph before the label.
-        button->SetLabel(CClientStrings::Label(row.command), row.place.x() == Buttons[0].place.x()
-                                                                 ? CButtonLabel::AfterGlyph
-                                                                 : CButtonLabel::Centred);
+        button->SetLabel(CClientStrings::Label(row.command), placement(row),
+                         labelSize[placement(row)]);
         if (!button->LoadBitmaps(row.normal, row.pressed, row.focused))
         {
             ok = false;

@@ -42,6 +42,9 @@ struct CHeadlineBrowserSettings
     // Extra certificates (PEM) that the service's own hosts may be signed
     // with, besides the system's; empty for none.
     QString caBundle;
+    // The user's language: the images folder's folder of that name holds the
+    // page's pictures with words in it, served under the English names.
+    QString language;
 };
 
 // One web view that shows pages from text.

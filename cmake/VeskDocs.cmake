@@ -76,6 +76,33 @@ foreach(_page IN LISTS _vesk_man_pages)
   install(FILES "${_vesk_docs_out}/${_page}.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
+# The manual pages in the other languages: po4a puts the translations of the
+# catalogue (client/translations/man) into the English source, whose
+# placeholders are then filled as above.
+set(VESK_TRANSLATED_LANGUAGES de fr)
+set(_vesk_catalogues "${CMAKE_SOURCE_DIR}/client/translations")
+find_program(VESK_PO4A_TRANSLATE po4a-translate REQUIRED)
+foreach(_lang IN LISTS VESK_TRANSLATED_LANGUAGES)
+  set(_po "${_vesk_catalogues}/man/${_lang}.po")
+  file(MAKE_DIRECTORY "${_vesk_docs_out}/${_lang}")
+  foreach(_page IN LISTS _vesk_man_pages)
+    set(_in "${CMAKE_SOURCE_DIR}/packaging/man/${_page}.1.in")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_po}" "${_in}")
+    set(_translated "${_vesk_docs_out}/${_lang}/${_page}.1.in")
+    execute_process(
+      COMMAND ${VESK_PO4A_TRANSLATE} -f man -M UTF-8 -L UTF-8 -k 0 -m "${_in}" -p "${_po}"
+              -l "${_translated}"
+      RESULT_VARIABLE _result OUTPUT_QUIET ERROR_VARIABLE _errors)
+    if(NOT _result EQUAL 0)
+      message(FATAL_ERROR "po4a-translate ${_page}.1 (${_lang}): ${_errors}")
+    endif()
+    configure_file("${_translated}" "${_vesk_docs_out}/${_lang}/${_page}.1" @ONLY)
+    vesk_gzip("${_vesk_docs_out}/${_lang}/${_page}.1" "${_lang}/${_page}.1")
+    install(FILES "${_vesk_docs_out}/${_lang}/${_page}.1.gz"
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/${_lang}/man1)
+  endforeach()
+endforeach()
+
 # A native package: its changelog is changelog.gz.
 set(VESK_INSTALL_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/vesk")
 vesk_gzip("${_vesk_changelog}" changelog)
@@ -89,9 +116,38 @@ if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vesk)
 endif()
 
+# The desktop entries and the AppStream data carry their translations from
+# the catalogue client/translations/desktop (msgfmt adds them beside the
+# English texts).
+find_program(VESK_MSGFMT msgfmt REQUIRED)
+set(_vesk_desktop_catalogue "${_vesk_catalogues}/desktop")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${_vesk_desktop_catalogue}/LINGUAS" "${_vesk_desktop_catalogue}/de.po"
+             "${_vesk_desktop_catalogue}/fr.po")
+# vesk_translate(<kind> <template> <output>): msgfmt --<kind> at configure time.
+function(vesk_translate kind template output)
+  execute_process(
+    COMMAND ${VESK_MSGFMT} --${kind} --template=${template} -d ${_vesk_desktop_catalogue}
+            -o ${output}
+    RESULT_VARIABLE _result ERROR_VARIABLE _errors)
+  if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "msgfmt --${kind} ${template}: ${_errors}")
+  endif()
+endfunction()
+set(VESK_DESKTOP_OUT "${CMAKE_BINARY_DIR}/desktop")
+file(MAKE_DIRECTORY "${VESK_DESKTOP_OUT}" "${_vesk_docs_out}/template")
+foreach(_entry vesk.desktop vesk-autostart.desktop)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               "${CMAKE_SOURCE_DIR}/packaging/${_entry}")
+  vesk_translate(desktop "${CMAKE_SOURCE_DIR}/packaging/${_entry}" "${VESK_DESKTOP_OUT}/${_entry}")
+endforeach()
+
 if(TARGET Vesk)
+  # msgfmt finds the AppStream rules by the template's name.
   configure_file("${CMAKE_SOURCE_DIR}/packaging/org.larkmoor.Vesk.metainfo.xml.in"
-                 "${_vesk_docs_out}/org.larkmoor.Vesk.metainfo.xml" @ONLY)
+                 "${_vesk_docs_out}/template/org.larkmoor.Vesk.metainfo.xml" @ONLY)
+  vesk_translate(xml "${_vesk_docs_out}/template/org.larkmoor.Vesk.metainfo.xml"
+                 "${_vesk_docs_out}/org.larkmoor.Vesk.metainfo.xml")
   install(FILES "${_vesk_docs_out}/org.larkmoor.Vesk.metainfo.xml"
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()

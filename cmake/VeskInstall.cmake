@@ -78,9 +78,10 @@ if(TARGET Vesk)
     file(CREATE_LINK \"\${_to_program}\" \"\${_root}/${CMAKE_INSTALL_BINDIR}/vesk\" SYMBOLIC)
   ")
 
-  install(FILES ${_vesk_packaging}/vesk.desktop
+  # The desktop entries with their translations, made by VeskDocs.cmake.
+  install(FILES ${CMAKE_BINARY_DIR}/desktop/vesk.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${_vesk_packaging}/vesk-autostart.desktop
+  install(FILES ${CMAKE_BINARY_DIR}/desktop/vesk-autostart.desktop
           DESTINATION ${_vesk_sysconf_dir}/xdg/autostart)
   foreach(_size 16 22 24 32 48 64 128 256)
     install(FILES ${CMAKE_SOURCE_DIR}/client/resources/icons/icon-32512-${_size}.png

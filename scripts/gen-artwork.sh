@@ -252,41 +252,62 @@ done
 "$IM" "${ramps[@]}" +append -unique-colors "$tmp/gif-palette.png"
 
 matte="$(colour box-matte)"
-# gif TEMPLATE NAME [opaque|transparent]: opaque pictures are laid on the
-# page colour; transparent ones blend their edges into the matte colour and
-# drop every pixel that is less than half covered.
+# gif TEMPLATE NAME [opaque|transparent] [NAME=VALUE...]: NAME.gif and, at
+# twice the size from the same drawing, NAME@2x.gif. Opaque pictures are
+# laid on the page colour; transparent ones blend their edges into the matte
+# colour and drop every pixel that is less than half covered.
 gif() {
-    local tpl="$1" name="$2" kind="$3" w h
-    expand "$tpl" >"$tmp/g.svg"
+    local tpl="$1" name="$2" kind="$3" w h scale suffix
+    shift 3
+    expand "$tpl" "$@" >"$tmp/g.svg"
     w="$(sed -n 's/^<svg[^>]* width="\([0-9]*\)".*/\1/p' "$tmp/g.svg")"
     h="$(sed -n 's/^<svg[^>]* height="\([0-9]*\)".*/\1/p' "$tmp/g.svg")"
-    rsvg -w "$w" -h "$h" -o "$tmp/g.png" "$tmp/g.svg"
-    if [ "$kind" = opaque ]; then
-        "$IM" "$tmp/g.png" -background "$(colour page)" -alpha remove -alpha off \
-            +dither -remap "$tmp/gif-palette.png" -strip "$tmp/g.gif"
-    else
-        "$IM" \( "$tmp/g.png" -background "$matte" -alpha remove -alpha off \
-                +dither -remap "$tmp/gif-palette.png" \) \
-            \( "$tmp/g.png" -alpha extract -threshold 50% \) \
-            -compose copy_opacity -composite -strip "$tmp/g.gif"
-    fi
-    cp "$tmp/g.gif" "$out/images/$name.gif"
+    mkdir -p "$(dirname "$out/images/$name")"
+    for scale in 1 2; do
+        rsvg -w $((w * scale)) -h $((h * scale)) -o "$tmp/g.png" "$tmp/g.svg"
+        if [ "$kind" = opaque ]; then
+            "$IM" "$tmp/g.png" -background "$(colour page)" -alpha remove -alpha off \
+                +dither -remap "$tmp/gif-palette.png" -strip "$tmp/g.gif"
+        else
+            "$IM" \( "$tmp/g.png" -background "$matte" -alpha remove -alpha off \
+                    +dither -remap "$tmp/gif-palette.png" \) \
+                \( "$tmp/g.png" -alpha extract -threshold 50% \) \
+                -compose copy_opacity -composite -strip "$tmp/g.gif"
+        fi
+        suffix=""
+        [ "$scale" -eq 2 ] && suffix=@2x
+        cp "$tmp/g.gif" "$out/images/$name$suffix.gif"
+    done
 }
 
 gif "$src/page/featured_box_top_left.svg.in" featured_box_top_left opaque
 gif "$src/page/featured_box_top.svg.in" featured_box_top opaque
 gif "$src/page/featured_box_left.svg.in" featured_box_left opaque
-gif "$src/page/featured_messages_title.svg.in" featured_messages_title opaque
-gif "$src/page/new_message_designator.svg.in" new_message_designator transparent
 gif "$src/page/bullet_featured.svg.in" bullet_featured transparent
 gif "$src/page/bullet_standard.svg.in" bullet_standard transparent
+# The pictures with words, from the table of languages: English in the
+# images folder itself, the others in a folder of the language's name.
+page_languages=()
+while IFS='|' read -r lang title_w title mark_w family size spacing mark <&3; do
+    [[ -z "$lang" || "$lang" == \#* ]] && continue
+    page_languages+=("$lang")
+    dir=""
+    [ "$lang" = en ] || dir="$lang/"
+    gif "$src/page/featured_messages_title.svg.in" "${dir}featured_messages_title" opaque \
+        w="$title_w" text="$title"
+    gif "$src/page/new_message_designator.svg.in" "${dir}new_message_designator" transparent \
+        w="$mark_w" w-1=$((mark_w - 1)) half="$(awk -v w="$mark_w" 'BEGIN { print w / 2 }')" \
+        family="$family" size="$size" spacing="$spacing" text="$mark"
+done 3<"$src/page/languages.txt"
 # The other corners and edges are the drawn ones mirrored.
 img="$out/images"
-"$IM" "$img/featured_box_top_left.gif" -flop "$img/featured_box_top_right.gif"
-"$IM" "$img/featured_box_top_left.gif" -flip "$img/featured_box_bottom_left.gif"
-"$IM" "$img/featured_box_top_left.gif" -flip -flop "$img/featured_box_bottom_right.gif"
-"$IM" "$img/featured_box_top.gif" -flip "$img/featured_box_bottom.gif"
-"$IM" "$img/featured_box_left.gif" -flop "$img/featured_box_right.gif"
+for suffix in "" @2x; do
+    "$IM" "$img/featured_box_top_left$suffix.gif" -flop "$img/featured_box_top_right$suffix.gif"
+    "$IM" "$img/featured_box_top_left$suffix.gif" -flip "$img/featured_box_bottom_left$suffix.gif"
+    "$IM" "$img/featured_box_top_left$suffix.gif" -flip -flop "$img/featured_box_bottom_right$suffix.gif"
+    "$IM" "$img/featured_box_top$suffix.gif" -flip "$img/featured_box_bottom$suffix.gif"
+    "$IM" "$img/featured_box_left$suffix.gif" -flop "$img/featured_box_right$suffix.gif"
+done
 
 # --- sound ------------------------------------------------------------------
 # Wave 385, the new-headlines chime: two bell-like notes a fourth apart (G5,
@@ -335,9 +356,10 @@ sheet="$tmp/sheet"
 mkdir -p "$sheet"
 cp -r "$out"/icons "$out"/bitmaps "$out"/buttons "$sheet"/
 mkdir -p "$sheet/images"
-for f in "$out"/images/*.gif; do
-    "$IM" "$f" "$sheet/images/$(basename "$f" .gif).png"
-done
+while IFS= read -r f; do
+    mkdir -p "$(dirname "$sheet/images/$f")"
+    "$IM" "$out/images/$f" "$sheet/images/${f%.gif}.png"
+done < <(cd "$out/images" && find . -name '*.gif' | sed 's|^\./||' | sort)
 sox "$out/sound/wave-385.wav" -n rate 8k spectrogram -r -x 300 -y 80 -z 60 -o "$tmp/spectrum.png"
 png "$tmp/spectrum.png" "$sheet/spectrum.png"
 
@@ -532,6 +554,22 @@ text 790 $((y + 96)) "wave-385.wav: $(printf '%.2f' "$dur") s"
 text 790 $((y + 112)) "$(soxi -r "$out/sound/wave-385.wav") Hz, $(soxi -c "$out/sound/wave-385.wav") channel, $(soxi -b "$out/sound/wave-385.wav")-bit PCM"
 y=$((y + 136 + 36))
 
+heading 20 "$y" "Page title and new mark in every language, at 1x and 2x, on the box colour"
+y=$((y + 12))
+box 20 "$y" $((sheet_w - 40)) $((${#page_languages[@]} * 50 + 14)) "$(colour box)"
+gy=$((y + 14))
+for lang in "${page_languages[@]}"; do
+    dir=""
+    [ "$lang" = en ] || dir="$lang/"
+    text 36 $((gy + 14)) "$lang"
+    put "images/${dir}featured_messages_title.png" 70 "$gy"
+    put "images/${dir}new_message_designator.png" 310 $((gy + 3))
+    put "images/${dir}featured_messages_title@2x.png" 370 "$gy"
+    put "images/${dir}new_message_designator@2x.png" 830 "$gy"
+    gy=$((gy + 50))
+done
+y=$((y + ${#page_languages[@]} * 50 + 14 + 36))
+
 heading 20 "$y" "Window background 520 at 2x"
 y=$((y + 12))
 put bitmaps/bitmap-520-background@2x.png 20 "$y"
@@ -601,7 +639,17 @@ table="$tmp/table.md"
             bullet_featured) use="bullet of a featured headline (transparent ground)" ;;
             bullet_standard) use="bullet of an ordinary headline (transparent ground)" ;;
         esac
-        row "images/$g.gif" "page image" "$(dims "images/$g.gif")" "—" "$use"
+        row "images/$g.gif" "page image" "$(dims "images/$g.gif")" "1x" "$use"
+        row "images/$g@2x.gif" "page image" "$(dims "images/$g@2x.gif")" "2x" "$use"
+    done
+    for lang in "${page_languages[@]}"; do
+        [ "$lang" = en ] && continue
+        for g in featured_messages_title new_message_designator; do
+            for suffix in "" @2x; do
+                row "images/$lang/$g$suffix.gif" "page image" "$(dims "images/$lang/$g$suffix.gif")" \
+                    "$([ -z "$suffix" ] && echo 1x || echo 2x)" "the same in the language $lang"
+            done
+        done
     done
     row "sound/wave-385.wav" "wave 385" "$(printf '%.2f s' "$dur")" "—" "chime on new headlines"
     row "contact-sheet.png" "—" "$(dims contact-sheet.png)" "—" "every picture at its real size, for review"

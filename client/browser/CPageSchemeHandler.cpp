@@ -4,14 +4,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QWebEngineUrlRequestJob>
 
 namespace vesk::client
 {
 
-CPageSchemeHandler::CPageSchemeHandler(const QString& imagesFolder, QObject* parent)
+CPageSchemeHandler::CPageSchemeHandler(const QString& imagesFolder, const QString& language,
+                                       QObject* parent)
     : QWebEngineUrlSchemeHandler(parent), m_imagesFolder(QDir::cleanPath(imagesFolder))
 {
+    // Only a plain language code names a folder.
+    static const QRegularExpression code(QStringLiteral("^[a-z]{2,3}$"));
+    if (code.match(language).hasMatch())
+        m_language = language;
 }
 
 QUrl CPageSchemeHandler::PageUrl(quint64 n)
@@ -35,7 +41,14 @@ QString CPageSchemeHandler::ImageFile(const QString& path) const
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") ||
         name == QLatin1String("."))
         return QString();
-    const QFileInfo file(QDir(m_imagesFolder).filePath(name));
+    const QDir folder(m_imagesFolder);
+    if (!m_language.isEmpty())
+    {
+        const QFileInfo translated(folder.filePath(m_language + QLatin1Char('/') + name));
+        if (translated.isFile())
+            return translated.filePath();
+    }
+    const QFileInfo file(folder.filePath(name));
     return file.isFile() ? file.filePath() : QString();
 }
 

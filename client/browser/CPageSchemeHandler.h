@@ -8,12 +8,14 @@ namespace vesk::client
 {
 
 // Serves the page under vesk://headlines/page/<n> (the current one only)
-// and the files of the images folder under /images/; nothing else.
+// and the files of the images folder under /images/, each from the folder
+// of the user's language inside it when that holds a file of the name (the
+// page's pictures with words); nothing else.
 class CPageSchemeHandler : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
 public:
-    CPageSchemeHandler(const QString& imagesFolder, QObject* parent);
+    CPageSchemeHandler(const QString& imagesFolder, const QString& language, QObject* parent);
 
     static QByteArray Scheme() { return QByteArrayLiteral("vesk"); }
     static QString Host() { return QStringLiteral("headlines"); }
@@ -34,6 +36,7 @@ public:
 
 private:
     QString m_imagesFolder;
+    QString m_language; // a folder name inside the images folder, or empty
     QByteArray m_page;
     QUrl m_pageUrl;
 };

@@ -49,7 +49,8 @@ CWebEngineBrowser::CWebEngineBrowser(QWidget* parent, IHeadlineBrowserHost& host
       m_certificates(
           std::make_unique<CServiceCertificates>(settings.serviceOrigins, settings.caBundle)),
       m_profile(std::make_unique<QWebEngineProfile>()),
-      m_schemeHandler(new CPageSchemeHandler(settings.imagesFolder, m_profile.get())),
+      m_schemeHandler(
+          new CPageSchemeHandler(settings.imagesFolder, settings.language, m_profile.get())),
       m_channel(std::make_unique<QWebChannel>()),
       m_bridge(std::make_unique<CFormSubmissionBridge>(host, *m_activation, nullptr))
 {
@@ -107,6 +108,9 @@ void CWebEngineBrowser::InjectScripts()
                               QWebEngineScript::ApplicationWorld));
     scripts.insert(MakeScript(QStringLiteral("vesk-table-cell-heights"),
                               ReadResource(QStringLiteral(":/vesk-browser/TableCellHeights.js")),
+                              QWebEngineScript::ApplicationWorld, QWebEngineScript::DocumentReady));
+    scripts.insert(MakeScript(QStringLiteral("vesk-page-images"),
+                              ReadResource(QStringLiteral(":/vesk-browser/PageImages.js")),
                               QWebEngineScript::ApplicationWorld, QWebEngineScript::DocumentReady));
 }
 

@@ -78,6 +78,7 @@ void CBrowserHost::StartView(const CBrowserMessage& message)
     settings.serviceOrigins =
         QString::fromUtf8(message.Field(4)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     settings.caBundle = QString::fromUtf8(message.Field(5));
+    settings.language = QString::fromUtf8(message.Field(6));
     m_browser = m_factory.Create(m_window.get(), *this, settings);
     m_window->SetView(m_browser->Widget());
     m_window->show();

@@ -160,14 +160,6 @@
         <translation>Das Symbol öffnet das Fenster wieder; „Beenden“ in seinem Menü beendet VESK!.</translation>
     </message>
     <message>
-        <source>%1 and %2 more</source>
-        <translation>%1 und %2 weitere</translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
         <source>Open VESK!</source>
         <translation>VESK! öffnen</translation>
     </message>
@@ -186,6 +178,16 @@
     <message>
         <source>unexpected argument &apos;%1&apos;</source>
         <translation>unerwartetes Argument „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>CNotificationBody</name>
+    <message numerus="yes">
+        <source>And %Ln more.</source>
+        <translation>
+            <numerusform>Und %Ln weitere.</numerusform>
+            <numerusform>Und %Ln weitere.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -160,14 +160,6 @@
         <translation>Son icône rouvre la fenêtre&#xa0;; «&#xa0;Quitter&#xa0;» dans son menu ferme VESK!.</translation>
     </message>
     <message>
-        <source>%1 and %2 more</source>
-        <translation>%1 et %2 autres</translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
         <source>Open VESK!</source>
         <translation>Ouvrir VESK!</translation>
     </message>
@@ -186,6 +178,16 @@
     <message>
         <source>unexpected argument &apos;%1&apos;</source>
         <translation>argument inattendu «&#xa0;%1&#xa0;»</translation>
+    </message>
+</context>
+<context>
+    <name>CNotificationBody</name>
+    <message numerus="yes">
+        <source>And %Ln more.</source>
+        <translation>
+            <numerusform>Et %Ln autre.</numerusform>
+            <numerusform>Et %Ln autres.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -180,6 +181,73 @@ TEST(Veskctl, HelpUsageErrorsAndExitCodes)
         EXPECT_NE(run.err.find("Usage:"), std::string::npos);
     }
     EXPECT_FALSE(StoredProxy().use);
+}
+
+// Sets the locale variables for the veskctl runs of a scope, and puts the
+// earlier values back after.
+class CLocaleEnvironment
+{
+public:
+    CLocaleEnvironment(const char* language, const char* all, const char* lang)
+    {
+        for (const auto& [name, value] : {std::pair{"LANGUAGE", language}, std::pair{"LC_ALL", all},
+                                          std::pair{"LC_MESSAGES", ""}, std::pair{"LANG", lang}})
+        {
+            const char* before = std::getenv(name);
+            m_saved.emplace_back(name, before != nullptr ? std::optional<std::string>(before)
+                                                         : std::nullopt);
+            if (*value != '\0')
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+    }
+    ~CLocaleEnvironment()
+    {
+        for (const auto& [name, value] : m_saved)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(Veskctl, SpeaksTheLanguageTheDesktopClientWouldChoose)
+{
+    const struct
+    {
+        const char* language;
+        const char* all;
+        const char* lang;
+        const char* unknown; // the message for an unknown command
+        const char* usage;   // the usage text's first line
+    } cases[] = {
+        {"", "", "C.UTF-8", "unknown command 'frob'", "Usage:"},
+        // A language whose locale is not installed here all the same.
+        {"", "", "de_DE.UTF-8",
+         "unbekannter Befehl \xE2\x80\x9E"
+         "frob\xE2\x80\x9C",
+         "Aufruf:"},
+        {"es:fr", "", "de_DE.UTF-8", "commande inconnue \xC2\xAB frob \xC2\xBB", "Utilisation :"},
+        {"", "fr_CA.UTF-8", "de_DE.UTF-8", "commande inconnue", "Utilisation :"},
+        // LANGUAGE does not count under the C locale, nor an unshipped one.
+        {"de", "", "C", "unknown command 'frob'", "Usage:"},
+        {"it", "", "es_ES.UTF-8", "unknown command 'frob'", "Usage:"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.language) + " " + c.all + " " + c.lang);
+        const CLocaleEnvironment environment(c.language, c.all, c.lang);
+        const SRun run = RunVeskctl({"frob"});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(std::string("veskctl: ") + c.unknown), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("\n\n") + c.usage + "\n"), std::string::npos) << run.err;
+        // The version line is the same in every language.
+        EXPECT_EQ(RunVeskctl({"--version"}).out.rfind("veskctl (VESK!) ", 0), 0u);
+    }
 }
 
 TEST(Veskctl, SetProxyStoresTheSettingsWithThePasswordFromStandardInput)

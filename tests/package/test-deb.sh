@@ -182,7 +182,19 @@ for page in vesk veskctl; do
 done
 grep -q VESK_PROGRAM_DIR "$work/vesk.txt" || fail "vesk(1) lists VESK_PROGRAM_DIR"
 grep -q '^EXIT STATUS' "$work/veskctl.txt" || fail "veskctl(1) has its exit status"
-ok "the manual pages render without warnings"
+# In German and French, from the catalogues, with the same version.
+for lang_heading in de:BEZEICHNUNG fr:NOM; do
+    lang="${lang_heading%%:*}"
+    for page in vesk veskctl; do
+        man_page="$root/usr/share/man/$lang/man1/$page.1.gz"
+        MANWIDTH=80 man --warnings -l "$man_page" >"$work/$page.$lang.txt" 2>"$work/man.log" ||
+            fail "man -l $lang/man1/$page.1.gz"
+        if [ -s "$work/man.log" ]; then cat "$work/man.log" >&2; fail "man --warnings $lang/$page.1.gz is silent"; fi
+        grep -q "^${lang_heading#*:}\$" "$work/$page.$lang.txt" || fail "$page(1) in $lang is translated"
+        grep -q "VESK! $version" "$work/$page.$lang.txt" || fail "$page(1) in $lang names the version"
+    done
+done
+ok "the manual pages render without warnings, in English, German and French"
 doc="$root/usr/share/doc/vesk"
 check "the copyright file is machine-readable" \
     grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright"
@@ -196,6 +208,15 @@ check "the autostart entry starts the program hidden" grep -qx 'Exec=vesk --hidd
     "$root/etc/xdg/autostart/vesk-autostart.desktop"
 check "desktop files validate" desktop-file-validate "$root/usr/share/applications/vesk.desktop" \
     "$root/etc/xdg/autostart/vesk-autostart.desktop"
+desktop_translated() {
+    local entry="$root/usr/share/applications/vesk.desktop" key lang
+    for key in GenericName Comment Keywords; do
+        for lang in de fr; do grep -q "^$key\[$lang\]=" "$entry" || return 1; done
+    done
+    grep -qx 'Name=VESK!' "$entry" && grep -qx 'Comment=Live updates from Larkmoor Web in the notification area' "$entry" &&
+        grep -q '^Comment\[de\]=' "$root/etc/xdg/autostart/vesk-autostart.desktop"
+}
+check "the desktop entries carry German and French beside the English texts" desktop_translated
 # Pedantic findings are allowed (the component ID has capitals, and keeps
 # them), and so is Debian 12's reader not knowing <developer>, which newer
 # readers want beside <developer_name>.
@@ -211,6 +232,14 @@ metainfo_release() {
         date -u -f - +%F)\"" "$root/usr/share/metainfo/org.larkmoor.Vesk.metainfo.xml"
 }
 check "the metainfo's release is this version on the changelog's date" metainfo_release
+metainfo_translated() {
+    local lang metainfo="$root/usr/share/metainfo/org.larkmoor.Vesk.metainfo.xml"
+    for lang in de fr; do
+        grep -q "<summary xml:lang=\"$lang\">" "$metainfo" && grep -q "<p xml:lang=\"$lang\">" "$metainfo" || return 1
+    done
+    grep -q '<summary>Live updates from your airline in the notification area</summary>' "$metainfo"
+}
+check "the metainfo's summary and description come in German and French too" metainfo_translated
 
 # --- the reference alert service ------------------------------------------------
 
@@ -308,6 +337,9 @@ ok "the package installs with its dependencies"
 newly_installed="$(sed -n 's/^\([0-9]*\) newly installed.*/\1/p' "$work/install.log")"
 point_at_service /etc/vesk/Vesk.ini
 check "the installed launcher is on PATH" test "$(command -v vesk)" = /usr/bin/vesk
+check "man -L de vesk shows the German page" grep -q '^BEZEICHNUNG$' <(MANWIDTH=80 man -L de vesk 2>/dev/null)
+check "veskctl speaks German with its installed catalogue" \
+    grep -q 'unbekannter Befehl' <(env LANGUAGE= LC_ALL= LANG=de_DE.UTF-8 veskctl frob 2>&1)
 
 run_client "$asks" "$work/$asks" /usr/bin/vesk
 check "the installed program comes up against the service" comes_up "$work/$asks"

@@ -5,6 +5,7 @@
 // service confirmed.
 
 #include "CCheckedUnregister.h"
+#include "CCtlTexts.h"
 #include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 #include "config/CPlatformPaths.h"
@@ -20,6 +21,8 @@
 
 namespace
 {
+using vesk::tools::CCtlTexts;
+
 // Exit codes.
 constexpr int kOk = 0;
 constexpr int kServiceRefused = 1;
@@ -27,32 +30,39 @@ constexpr int kUsage = 2;
 constexpr int kNotDone = 3;
 constexpr int kServiceUnreachable = 4;
 
+// Marked for the catalogue; translated where it is printed.
+#define VESK_TEXT(text) text
 constexpr const char* kUsageText =
-    "Usage:\n"
-    "  veskctl unregister\n"
-    "      Tells the alert service that this installation is removed and deletes\n"
-    "      the program's data of the current user (settings, headlines, log).\n"
-    "      The data is deleted even when the service cannot be reached.\n"
-    "  veskctl set-proxy 1 ADDRESS PORT USER PASSWORD\n"
-    "      Switches the proxy on with these settings. USER and PASSWORD may be\n"
-    "      empty (\"\"); a PASSWORD of \"-\" is read from the first line of\n"
-    "      standard input, so that it does not show in the process list.\n"
-    "      Only \"1\" is accepted as the first argument: the proxy can be\n"
-    "      switched on here, not off.\n"
-    "  veskctl --help\n"
-    "  veskctl --version\n"
-    "\n"
-    "Exit status: 0 done (unregister: the service confirmed); 1 the service\n"
-    "answered unregister but did not confirm (the local data is deleted all the\n"
-    "same); 2 wrong arguments; 3 not done: the local data could not be deleted\n"
-    "completely, or the proxy settings could not be stored (for example without a\n"
-    "usable Vesk.ini in the program folder); 4 unregister had no readable answer\n"
-    "from the service (not reached, or a broken answer): only the local data was\n"
-    "deleted.\n";
+    VESK_TEXT("Usage:\n"
+              "  veskctl unregister\n"
+              "      Tells the alert service that this installation is removed and deletes\n"
+              "      the program's data of the current user (settings, headlines, log).\n"
+              "      The data is deleted even when the service cannot be reached.\n"
+              "  veskctl set-proxy 1 ADDRESS PORT USER PASSWORD\n"
+              "      Switches the proxy on with these settings. USER and PASSWORD may be\n"
+              "      empty (\"\"); a PASSWORD of \"-\" is read from the first line of\n"
+              "      standard input, so that it does not show in the process list.\n"
+              "      Only \"1\" is accepted as the first argument: the proxy can be\n"
+              "      switched on here, not off.\n"
+              "  veskctl --help\n"
+              "  veskctl --version\n"
+              "\n"
+              "Exit status: 0 done (unregister: the service confirmed); 1 the service\n"
+              "answered unregister but did not confirm (the local data is deleted all the\n"
+              "same); 2 wrong arguments; 3 not done: the local data could not be deleted\n"
+              "completely, or the proxy settings could not be stored (for example without a\n"
+              "usable Vesk.ini in the program folder); 4 unregister had no readable answer\n"
+              "from the service (not reached, or a broken answer): only the local data was\n"
+              "deleted.\n");
+
+std::string UsageText()
+{
+    return CCtlTexts::Tr(kUsageText);
+}
 
 int Usage(const std::string& problem)
 {
-    std::cerr << "veskctl: " << problem << "\n\n" << kUsageText;
+    std::cerr << "veskctl: " << problem << "\n\n" << UsageText();
     return kUsage;
 }
 
@@ -71,20 +81,24 @@ int ReportService(vesk::tools::CCheckedUnregister::EOutcome outcome, int code,
     switch (outcome)
     {
     case CCheckedUnregister::Confirmed:
-        std::cout << "The alert service confirmed the unregistration.\n";
+        std::cout << CCtlTexts::Tr("The alert service confirmed the unregistration.\n");
         return kOk;
     case CCheckedUnregister::NotConfirmed:
-        std::cerr << "veskctl: the alert service did not confirm the unregistration: ";
-        if (code != 0)
-            std::cerr << "it answered with code " << code << ".\n";
-        else
-            std::cerr << "its answer held no status.\n";
+        std::cerr << "veskctl: "
+                  << (code != 0 ? CCtlTexts::Tr("the alert service did not confirm the "
+                                                "unregistration: it answered with code %1.\n",
+                                                std::to_string(code))
+                                : CCtlTexts::Tr("the alert service did not confirm the "
+                                                "unregistration: its answer held no status.\n"));
         return kServiceRefused;
     case CCheckedUnregister::NoAnswer:
         break;
     }
-    std::cerr << "veskctl: the alert service could not be reached or gave no readable answer ("
-              << failure << "); it may still count this installation as registered.\n";
+    std::cerr << "veskctl: "
+              << CCtlTexts::Tr("the alert service could not be reached or gave no readable "
+                               "answer (%1); it may still count this installation as "
+                               "registered.\n",
+                               failure);
     return kServiceUnreachable;
 }
 
@@ -111,13 +125,14 @@ int RunUnregister()
     std::error_code error;
     if (!folder.empty() && std::filesystem::exists(std::filesystem::symlink_status(folder, error)))
     {
-        std::cerr << "veskctl: the local data could not be deleted completely: " << folder << "\n";
+        std::cerr << "veskctl: "
+                  << CCtlTexts::Tr("the local data could not be deleted completely: %1\n", folder);
         return kNotDone;
     }
     if (result == kServiceUnreachable)
-        std::cerr << "veskctl: only the local data was deleted.\n";
+        std::cerr << "veskctl: " << CCtlTexts::Tr("only the local data was deleted.\n");
     else
-        std::cout << "The local data was deleted.\n";
+        std::cout << CCtlTexts::Tr("The local data was deleted.\n");
     return result;
 }
 
@@ -158,15 +173,15 @@ void SweepCrashLeftovers()
 int RunSetProxy(const std::vector<std::string>& args)
 {
     if (args.size() != 5)
-        return Usage("set-proxy takes five arguments: 1 ADDRESS PORT USER PASSWORD");
+        return Usage(CCtlTexts::Tr("set-proxy takes five arguments: 1 ADDRESS PORT USER PASSWORD"));
     if (args[0] != "1")
-        return Usage("the first argument of set-proxy must be 1 (the proxy can only be switched "
-                     "on); nothing was changed");
+        return Usage(CCtlTexts::Tr("the first argument of set-proxy must be 1 (the proxy can only "
+                                   "be switched on); nothing was changed"));
     if (args[1].empty())
-        return Usage("set-proxy needs a proxy ADDRESS; nothing was changed");
+        return Usage(CCtlTexts::Tr("set-proxy needs a proxy ADDRESS; nothing was changed"));
     std::string password = args[4];
     if (password == "-" && !std::getline(std::cin, password))
-        return Usage("no password on standard input; nothing was changed");
+        return Usage(CCtlTexts::Tr("no password on standard input; nothing was changed"));
     SweepCrashLeftovers();
     // A failed save is never taken for success, also when the file happens
     // to hold the same values already.
@@ -179,29 +194,31 @@ int RunSetProxy(const std::vector<std::string>& args)
                       "(another program changed them since, or the file cannot be read)");
     if (!readBack)
     {
-        std::cerr << "veskctl: the proxy settings could not be stored (see the log).\n";
+        std::cerr << "veskctl: "
+                  << CCtlTexts::Tr("the proxy settings could not be stored (see the log).\n");
         return kNotDone;
     }
-    std::cout << "Proxy switched on: " << args[1] << ":" << args[2] << "\n";
+    std::cout << CCtlTexts::Tr("Proxy switched on: %1:%2\n", args[1], args[2]);
     return kOk;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    CCtlTexts::Install();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
-        return Usage("no command given");
+        return Usage(CCtlTexts::Tr("no command given"));
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help")
     {
-        std::cout << kUsageText;
+        std::cout << UsageText();
         return kOk;
     }
     if (command == "--version" || command == "-v")
     {
         if (args.size() != 1)
-            return Usage("--version takes no arguments");
+            return Usage(CCtlTexts::Tr("--version takes no arguments"));
         std::cout << "veskctl (VESK!) " << VESK_USER_VERSION << "\n";
         return kOk;
     }
@@ -209,10 +226,10 @@ int main(int argc, char** argv)
     if (command == "unregister")
     {
         if (!rest.empty())
-            return Usage("unregister takes no arguments");
+            return Usage(CCtlTexts::Tr("unregister takes no arguments"));
         return RunUnregister();
     }
     if (command == "set-proxy")
         return RunSetProxy(rest);
-    return Usage("unknown command '" + command + "'");
+    return Usage(CCtlTexts::Tr("unknown command '%1'", command));
 }

@@ -125,6 +125,15 @@ class Desktop:
         self.procs.append(proc)
         return proc
 
+    def start_window_manager(self):
+        """xfwm4, a window manager that keeps the focus from a window the
+        user did not ask for (focus-stealing prevention), without its
+        compositor."""
+        self._start(["xfwm4", "--compositor=off", "--sm-client-disable"])
+        wait_for(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                        capture_output=True, text=True).stdout.count("window id"),
+                 what="xfwm4")
+
     def start_tray(self):
         """trayer, the tray host. Now and then it ends at once, with status 1
         and nothing said, on a display that just came up; it is started
@@ -522,14 +531,19 @@ class _Program:
         return set(self.desktop.window_ids("--class", "Vesk")) - \
             set(self.desktop.window_ids("--class", "VeskBrowserHost"))
 
-    def open_menu(self):
-        """Opens the tray menu with a right click; the menu's trace line."""
-        icon = self.tray_icon_window()
-        x, y, w, h = self.geometry(icon)
-        self.desktop.move_pointer(x + w // 2, y + h // 2)
+    def open_menu(self, key=None):
+        """Opens the tray menu with a right click (or, with a key, the
+        window's menu from the keyboard); the menu's trace line."""
+        if key is None:
+            icon = self.tray_icon_window()
+            x, y, w, h = self.geometry(icon)
+            self.desktop.move_pointer(x + w // 2, y + h // 2)
         before = self.count_trace("menu ")
         windows = self.windows()
-        self.desktop.xdotool("click", 3)
+        if key is None:
+            self.desktop.xdotool("click", 3)
+        else:
+            self.desktop.xdotool("key", "--clearmodifiers", key)
         wait_for(lambda: self.count_trace("menu ") > before, what="menu")
         # The menu is a window of its own; keys go to it once it is mapped.
         self._menu = wait_for(lambda: self.windows() - windows,

@@ -133,18 +133,53 @@ class KeyboardAndTitleTest(unittest.TestCase):
                 harness.wait_for(lambda: len(self.client.opened()) > opened, what="page opened")
                 self.assertEqual(len(self.client.opened()), opened + 1)
 
-    def test_3_dialogs_close_with_escape(self):
-        self.client.open_menu()
-        self.client.choose("Up", "Up", "Up", "Return")
-        proxy = harness.wait_for(lambda: self.desktop.window_ids("--name", "^Proxy Settings"), what="proxy")[0]
-        self.desktop.xdotool("windowfocus", "--sync", proxy)
-        self.key("Escape")
-        harness.wait_for(lambda: not self.desktop.window_ids("--name", "^Proxy Settings"), what="proxy closed")
-
     def test_4_the_title_says_vesk_once(self):
         names = desktop_tools.window_name(self.desktop, self.window)
         self.assertEqual(names.get("_NET_WM_NAME"), TITLE)
         self.assertEqual(names.get("WM_NAME"), TITLE)
+
+
+class MenuKeysAndDialogFocusTest(unittest.TestCase):
+    """Under a window manager that keeps the focus from windows the user did
+    not ask for: Shift+F10 opens the menu the Menu key opens, and each
+    dialog chosen from a menu takes the keyboard itself, also when the page
+    held it last, so Escape closes it."""
+
+    def test_menu_from_the_keyboard_and_dialogs_that_take_it(self):
+        desktop = harness.Desktop(tray=True)
+        desktop.start_window_manager()
+        client = harness.Client(desktop)
+        try:
+            window = client.main_window()
+            mark = client.mark()
+            client.page(LINK_PAGE)
+            client.fire("AsyncOnHeadlineChange", False)
+            client.fire("AsyncSetNormalState")
+            client.wait_page_loaded(mark)
+            time.sleep(0.5)
+            for opened_by, keys, title in (
+                    ("shift+F10", ("Up", "Up", "Up", "Return"), "^Proxy Settings$"),
+                    ("Menu", ("Up", "Up", "Up", "Return"), "^Proxy Settings$"),
+                    ("Menu", ("Up", "Up", "Up", "Up", "Return"), "^VESK! Preferences$"),
+                    ("page", ("Up", "Up", "Up", "Return"), "^Proxy Settings$")):
+                with self.subTest(opened_by=opened_by, dialog=title):
+                    if opened_by == "page":
+                        # A click into the page gives the helper the keyboard.
+                        client.click_window(window, *dialog_units(120, 100))
+                        time.sleep(0.5)
+                        client.open_menu()
+                    else:
+                        desktop.xdotool("windowfocus", "--sync", window)
+                        client.open_menu(opened_by)
+                    client.choose(*keys)
+                    harness.wait_for(lambda: desktop.window_ids("--name", title), what=title)
+                    time.sleep(0.5)
+                    desktop.xdotool("key", "Escape")
+                    harness.wait_for(lambda: not desktop.window_ids("--name", title), timeout=5,
+                                     what=title + " closed by Escape")
+        finally:
+            client.stop()
+            desktop.close()
 
 
 class DoubleScaleTest(unittest.TestCase):

@@ -91,13 +91,18 @@ class LanguageTest:
         # The status pane and the tray tooltip.
         state = [l for l in self.client.trace() if l.startswith("state CMainWindow::OnSetNormalState")][-1]
         self.assertIn("status=%s " % self.tr("CClientStrings", "Ready"), state)
-        # Every image button's label fits its button, and none is elided.
-        labels = [l.split(" ", 4) for l in self.client.trace() if l.startswith("label ")]
+        # Every image button's label fits its button, and none is elided;
+        # the side column's labels share one size, the bottom row's another.
+        labels = [l.split(" ", 5) for l in self.client.trace() if l.startswith("label ")]
         self.assertEqual(len(labels), 10)
-        for _, button, width, available, text in labels:
+        sizes = {}
+        for _, button, width, available, size, text in labels:
             with self.subTest(button=button):
                 self.assertLessEqual(float(width), float(available))
                 self.assertIn(text, {t for (c, _), t in self.texts.items() if c == "ControlLabel"})
+            sizes.setdefault("row" if button in ("button32791", "button32792", "button32793") else "column",
+                             set()).add(int(size))
+        self.assertEqual([len(s) for s in sizes.values()], [1, 1], sizes)
         self.shot("window", self.window)
 
     def test_2_tray_menu(self):

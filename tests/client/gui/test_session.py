@@ -101,7 +101,7 @@ class SessionTest(unittest.TestCase):
         self.assertEqual(note["app"], "VESK!")
         # The service reads markup: the text arrives escaped, so it shows as
         # written ("<change>" is text in the page, not a tag, once decoded).
-        self.assertEqual(html.unescape(note["body"]), "Fares to Oslo, Gate & time and 1 more")
+        self.assertEqual(html.unescape(note["body"]), "Fares to Oslo\nGate & time\nAnd 1 more.")
         self.assertNotIn("<", note["body"].replace("&lt;", ""))
         self.assertIn("x-vesk.headline", note["hints"]["category"])
         self.assertIn("vesk", note["hints"]["desktop-entry"])

@@ -183,12 +183,14 @@ TEST(HeadlineNotification, NamesTheFirstOneOrTwoTitlesAsPlainTextThenHowManyMore
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{}, ""},
         {{"Fares to Oslo"}, "Fares to Oslo"},
-        {{"Fares to Oslo", "Gate change"}, "Fares to Oslo, Gate change"},
-        {{"Fares to Oslo", "Gate change", "Club news"}, "Fares to Oslo, Gate change and 1 more"},
-        {{"A", "B", "C", "D", "E"}, "A, B and 3 more"},
+        {{"Fares to Oslo", "Gate change"}, "Fares to Oslo\nGate change"},
+        // Each title keeps its own punctuation and gets none added.
+        {{"Book by Sunday.", "Gate change: B12.", "Club news", "Seats"},
+         "Book by Sunday.\nGate change: B12.\nAnd 2 more."},
+        {{"A", "B", "C"}, "A\nB\nAnd 1 more."},
         // The texts are HTML for the page: the notification says what the
         // page shows, tags and entities resolved, never as markup.
-        {{"<b>50% off</b> &amp; more", "<script>x()</script>Seats"}, "50% off & more, Seats"},
+        {{"<b>50% off</b> &amp; more", "<script>x()</script>Seats"}, "50% off & more\nSeats"},
         {{"  spread\n over   lines "}, "spread over lines"},
         {{"", "<br>", "Only one"}, "Only one"},
     };
@@ -197,8 +199,11 @@ TEST(HeadlineNotification, NamesTheFirstOneOrTwoTitlesAsPlainTextThenHowManyMore
         SCOPED_TRACE(body);
         EXPECT_EQ(CDesktopNotification::HeadlineBody(texts).toStdString(), body);
     }
-    const QString longTitle = CDesktopNotification::HeadlineBody({std::string(500, 'x')});
-    EXPECT_LE(longTitle.size(), 80);
+    // However long and many the titles, the body stays short.
+    const QString longBody =
+        CDesktopNotification::HeadlineBody(std::vector<std::string>(1000, std::string(500, 'x')));
+    EXPECT_LE(longBody.size(), 2 * 80 + 20);
+    EXPECT_TRUE(longBody.endsWith(QStringLiteral("\nAnd 998 more."))) << longBody.toStdString();
 }
 
 // The image as drawn over black, where it has transparent parts.

@@ -1,6 +1,7 @@
 #include "CClientTestApp.h"
 
 #include "CClientStrings.h"
+#include "CNotificationBody.h"
 #include "CTranslation.h"
 #include "config/CStringTable.h"
 
@@ -14,6 +15,7 @@ namespace vesk::test
 namespace
 {
 using vesk::client::CClientStrings;
+using vesk::client::CNotificationBody;
 using vesk::client::CTranslation;
 using vesk::common::CStringTable;
 
@@ -101,6 +103,41 @@ TEST_F(TranslationInstall, EachLanguageReachesTheClientQtTheEngineAndTheLocale)
         EXPECT_EQ(QLocale().toString(1234.5, 'f', 1).toStdString(), c.number);
         // Program texts never change.
         EXPECT_EQ(CStringTable::Get(200), "installForm");
+    }
+}
+
+TEST_F(TranslationInstall, TheNotificationBodyReadsAsSentencesInEachLanguage)
+{
+    CClientTestApp::Ensure();
+    const struct
+    {
+        const char* language;
+        const char* oneMore;
+        const char* threeMore;
+        const char* thousandMore;
+    } cases[] = {
+        {"en", "And 1 more.", "And 3 more.", "And 1,200 more."},
+        {"de", "Und 1 weitere.", "Und 3 weitere.", "Und 1.200 weitere."},
+        {"fr", "Et 1 autre.", "Et 3 autres.",
+         "Et 1\xE2\x80\xAF"
+         "200 autres."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        Install(c.language);
+        const auto body = [](std::size_t count)
+        {
+            std::vector<std::string> texts(count, "Seats");
+            texts[0] = "Book by Sunday.";
+            texts[1] = "Gate change: B12.";
+            return CNotificationBody::Build(texts).toStdString();
+        };
+        const std::string named = "Book by Sunday.\nGate change: B12.\n";
+        EXPECT_EQ(body(3), named + c.oneMore);
+        EXPECT_EQ(body(5), named + c.threeMore);
+        EXPECT_EQ(body(1202), named + c.thousandMore);
+        EXPECT_EQ(body(2), "Book by Sunday.\nGate change: B12.");
     }
 }
 
