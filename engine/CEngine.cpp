@@ -263,7 +263,33 @@ void CEngine::ClearNewMessageState()
 
 void CEngine::PollServer()
 {
+    m_forcedPoll = true;
     m_serviceAgentThread.Wake();
+}
+
+bool CEngine::SetNetworkAvailable(bool available)
+{
+    CVeskLogger("vesk::common::CEngine::SetNetworkAvailable", SeverityNote)
+        .LogEvent(available ? "The system reports a network." : "The system reports no network.");
+    if (!m_pollGate.SetNetworkAvailable(available))
+        return false;
+    m_serviceAgentThread.Wake();
+    return true;
+}
+
+bool CEngine::PollServerIfStale()
+{
+    if (!m_registered ||
+        !m_pollGate.IsStale(CVeskTime::Now(), CConfiguration::Instance().GetPollingInterval()))
+        return false;
+    if (m_pollGate.RequestOrHold())
+        m_serviceAgentThread.Wake();
+    return true;
+}
+
+void CEngine::RefreshHeadlines()
+{
+    m_headlineRefreshThread.Wake();
 }
 
 void CEngine::UpdateUserInterfaceState()
@@ -339,18 +365,32 @@ void CEngine::ServiceAgentThreadProc()
         m_initialPollingWait = configuration.GetInitialWaitForPolling();
         m_pollingInterval = configuration.GetPollingInterval();
     }
+    CWorkerThread::WaitResult ended = CWorkerThread::Woken;
     CAnchoredSchedule::Run(
         *m_initialPollingWait, *m_pollingInterval,
-        [this](std::uint32_t milliseconds) { return m_serviceAgentThread.Wait(milliseconds); },
-        [this] { PollServerOnce(); });
+        [this, &ended](std::uint32_t milliseconds)
+        { return ended = m_serviceAgentThread.Wait(milliseconds); },
+        [this, &ended]
+        {
+            const bool forced = m_forcedPoll.exchange(false);
+            PollServerOnce(ended == CWorkerThread::TimedOut ? CPollGate::Trigger::Scheduled
+                           : forced                         ? CPollGate::Trigger::Forced
+                                                            : CPollGate::Trigger::Requested);
+        });
 }
 
-void CEngine::PollServerOnce()
+void CEngine::PollServerOnce(CPollGate::Trigger trigger)
 {
     try
     {
         if (IsVeskClientRegistered())
-            ReactToGetMessagesCode(RetrieveHeadlines());
+        {
+            if (m_pollGate.Admit(trigger))
+                PollForHeadlines();
+            else
+                CVeskLogger(kServiceAgentFunction, SeverityNote)
+                    .LogEvent("The system reports no network: the poll waits for it.");
+        }
         else if (HaveRegisterInformation())
         {
             StartConfirmInstallThread();
@@ -367,6 +407,33 @@ void CEngine::PollServerOnce()
         m_commErrorState = true;
         UpdateUserInterfaceState();
     }
+}
+
+void CEngine::PollForHeadlines()
+{
+    try
+    {
+        ReactToGetMessagesCode(RetrieveHeadlines());
+    }
+    catch (...)
+    {
+        CVeskLogger(kServiceAgentFunction)
+            .LogException("CEngine::ServiceAgentThreadProc() failed while polling server.");
+        ReportPollFailure();
+    }
+}
+
+void CEngine::ReportPollFailure()
+{
+    m_pollGate.RecordFailure();
+    if (!m_pollGate.IsNetworkAvailable())
+    {
+        CVeskLogger(kServiceAgentFunction, SeverityNote)
+            .LogEvent("The system reports no network: the failed poll is not shown as an error.");
+        return;
+    }
+    m_commErrorState = true;
+    UpdateUserInterfaceState();
 }
 
 int CEngine::RetrieveHeadlines()
@@ -386,6 +453,7 @@ void CEngine::ReactToGetMessagesCode(int code)
 {
     if (code == kGetMessagesUpdateReady)
     {
+        m_pollGate.RecordSuccess(CVeskTime::Now());
         m_commErrorState = false;
         UpdateUserInterfaceState();
         CVeskLogger(kServiceAgentFunction, SeverityNote)
@@ -401,6 +469,7 @@ void CEngine::ReactToGetMessagesCode(int code)
     }
     if (code == kGetMessagesSuccess)
     {
+        m_pollGate.RecordSuccess(CVeskTime::Now());
         m_commErrorState = false;
         // The client hears of the poll before the refresh it wakes reports.
         UpdateUserInterfaceState();
@@ -408,8 +477,7 @@ void CEngine::ReactToGetMessagesCode(int code)
         return;
     }
     LogReturned(kServiceAgentFunction, code);
-    m_commErrorState = true;
-    UpdateUserInterfaceState();
+    ReportPollFailure();
 }
 
 void CEngine::HeadlineRefreshThreadProc()

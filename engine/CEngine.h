@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VeskExport.h"
+#include "engine/CPollGate.h"
 #include "engine/CWorkerThread.h"
 #include "engine/IEngine.h"
 #include "headlines/CDisplayableHeadlines.h"
@@ -46,6 +47,9 @@ public:
     std::vector<std::string> GetNewHeadlineTexts() const override;
     void ClearNewMessageState() override;
     void PollServer() override;
+    bool SetNetworkAvailable(bool available) override;
+    bool PollServerIfStale() override;
+    void RefreshHeadlines() override;
     void ConfirmInstallation(const std::string& resource, const std::string& postData,
                              const std::string& extra) override;
     std::string GetInternetRequestURL(CInternetRequest::type type) const override;
@@ -82,7 +86,11 @@ private:
     void HeadlineRefreshThreadProc();
     void ConfirmInstallThreadProc();
 
-    void PollServerOnce();
+    void PollServerOnce(CPollGate::Trigger trigger);
+    void PollForHeadlines();
+    // A failed poll: shown as the communication error only while the system
+    // reports a network.
+    void ReportPollFailure();
     // One get-messages exchange; its code.
     int RetrieveHeadlines();
     void ReactToGetMessagesCode(int code);
@@ -123,6 +131,10 @@ private:
     std::atomic<bool> m_headlineErrorState{false};
     std::atomic<bool> m_registered{false};
     std::atomic<RegisterProcessState> m_registerProcessState{RequestingRegisterForm};
+    // Whether polls wait for the network; the last successful poll.
+    CPollGate m_pollGate;
+    // The next wake of the polling thread is the user's "Connect Now".
+    std::atomic<bool> m_forcedPoll{false};
 
     // Serializes StartEngine and StopEngine, which guard m_started.
     std::mutex m_lifecycleLock;

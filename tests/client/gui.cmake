@@ -19,6 +19,11 @@ if(TARGET VeskBrowser)
   add_dependencies(VeskDriven VeskBrowser VeskBrowserHost VeskProgramFiles)
 endif()
 
+# The real program with the engine's clock driven from a file, for the tests
+# of the system's sleep and network (gui/test_system_events.py).
+add_executable(VeskShiftedClock ${CMAKE_CURRENT_LIST_DIR}/system/ShiftedClockMain.cpp)
+target_link_libraries(VeskShiftedClock PRIVATE VeskClient)
+
 vesk_add_test(client_unit_tests
   ${CMAKE_CURRENT_LIST_DIR}/unit/CClientTestApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/MainWindowTest.cpp
