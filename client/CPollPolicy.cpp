@@ -27,8 +27,9 @@ void CPollPolicy::OnResumed()
 {
     try
     {
-        // Headlines may have fallen due or expired during the sleep.
-        m_engine().RefreshHeadlines();
+        // Headlines may have fallen due or expired during the sleep, and the
+        // engine's waits stood still.
+        m_engine().ResyncWithClock();
     }
     catch (...)
     {

@@ -168,7 +168,7 @@ void CEngine::StartThreads()
 {
     m_serviceAgentThread.Start();
     // The first poll (or registration step) runs at once.
-    m_serviceAgentThread.Wake();
+    WakeForPoll();
     m_headlineRefreshThread.Start();
 }
 
@@ -269,11 +269,13 @@ void CEngine::PollServer()
 
 bool CEngine::SetNetworkAvailable(bool available)
 {
-    CVeskLogger("vesk::common::CEngine::SetNetworkAvailable", SeverityNote)
-        .LogEvent(available ? "The system reports a network." : "The system reports no network.");
+    if (available != m_pollGate.IsNetworkAvailable())
+        CVeskLogger("vesk::common::CEngine::SetNetworkAvailable", SeverityNote)
+            .LogEvent(available ? "The system reports a network."
+                                : "The system reports no network.");
     if (!m_pollGate.SetNetworkAvailable(available))
         return false;
-    m_serviceAgentThread.Wake();
+    WakeForPoll();
     return true;
 }
 
@@ -283,13 +285,20 @@ bool CEngine::PollServerIfStale()
         !m_pollGate.IsStale(CVeskTime::Now(), CConfiguration::Instance().GetPollingInterval()))
         return false;
     if (m_pollGate.RequestOrHold())
-        m_serviceAgentThread.Wake();
+        WakeForPoll();
     return true;
 }
 
-void CEngine::RefreshHeadlines()
+void CEngine::ResyncWithClock()
 {
     m_headlineRefreshThread.Wake();
+    m_serviceAgentThread.Wake();
+}
+
+void CEngine::WakeForPoll()
+{
+    m_pollWanted = true;
+    m_serviceAgentThread.Wake();
 }
 
 void CEngine::UpdateUserInterfaceState()
@@ -373,9 +382,15 @@ void CEngine::ServiceAgentThreadProc()
         [this, &ended]
         {
             const bool forced = m_forcedPoll.exchange(false);
-            PollServerOnce(ended == CWorkerThread::TimedOut ? CPollGate::Trigger::Scheduled
-                           : forced                         ? CPollGate::Trigger::Forced
-                                                            : CPollGate::Trigger::Requested);
+            const bool wanted = m_pollWanted.exchange(false);
+            if (ended == CWorkerThread::TimedOut)
+                PollServerOnce(CPollGate::Trigger::Scheduled);
+            else if (forced)
+                PollServerOnce(CPollGate::Trigger::Forced);
+            else if (wanted)
+                PollServerOnce(CPollGate::Trigger::Requested);
+            // Otherwise the wake was only for the schedule, which the loop
+            // measures again now.
         });
 }
 

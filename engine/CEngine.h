@@ -49,7 +49,7 @@ public:
     void PollServer() override;
     bool SetNetworkAvailable(bool available) override;
     bool PollServerIfStale() override;
-    void RefreshHeadlines() override;
+    void ResyncWithClock() override;
     void ConfirmInstallation(const std::string& resource, const std::string& postData,
                              const std::string& extra) override;
     std::string GetInternetRequestURL(CInternetRequest::type type) const override;
@@ -78,6 +78,8 @@ private:
     void GetRegisterHtmlMessage();
 
     void StartThreads();
+    // Wakes the polling thread for a poll that may wait for the network.
+    void WakeForPoll();
     // Tells every thread to stop, aborts transfers in flight and joins the
     // threads; afterwards the engine can be started again.
     void StopAndJoinThreads();
@@ -133,8 +135,12 @@ private:
     std::atomic<RegisterProcessState> m_registerProcessState{RequestingRegisterForm};
     // Whether polls wait for the network; the last successful poll.
     CPollGate m_pollGate;
-    // The next wake of the polling thread is the user's "Connect Now".
+    // What the next wake of the polling thread is for: the user's "Connect
+    // Now", or another poll (the start, a wake, the network's return). A
+    // wake for neither only measures the wait to the next anchored time
+    // again.
     std::atomic<bool> m_forcedPoll{false};
+    std::atomic<bool> m_pollWanted{false};
 
     // Serializes StartEngine and StopEngine, which guard m_started.
     std::mutex m_lifecycleLock;

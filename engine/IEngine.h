@@ -58,9 +58,11 @@ public:
     // once the network is there. True when a poll was started or waits for
     // the network.
     virtual bool PollServerIfStale() { return false; }
-    // Re-evaluates the headlines for the current time now, not at the next
-    // refresh.
-    virtual void RefreshHeadlines() {}
+    // After the system slept: the headlines are re-evaluated for the current
+    // time now, not at the next refresh, and the polling thread measures its
+    // wait to the next anchored time again from the clock (its own wait stood
+    // still during the sleep).
+    virtual void ResyncWithClock() {}
     // resource: the path of the form's target URL from its first "/" on;
     // postData: the submitted body; extra is not used.
     virtual void ConfirmInstallation(const std::string& resource, const std::string& postData,

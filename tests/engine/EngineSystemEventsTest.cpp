@@ -120,6 +120,31 @@ TEST_F(EngineSystemEventsTest, AWakePollsOnlyWhenTheLastSuccessIsOlderThanTheInt
     EXPECT_EQ(CountOf("CommError"), 0u);
 }
 
+// A sleep moves the wall clock on while the polling thread's own wait stands
+// still. On waking the thread measures its wait to the next anchored time
+// from the clock again, without a poll of its own: the next regular poll
+// keeps its anchored time instead of coming the slept time late.
+TEST_F(EngineSystemEventsTest, AWakeKeepsTheNextRegularPollOnItsAnchoredTime)
+{
+    CShiftedClock clock;
+    UseIntervals(4000, 600000);
+    Engine().StartEngine(&m_client);
+    ASSERT_TRUE(Eventually([&] { return Polls() == 1; }));
+    // The first regular poll; the next one is 4 s on, by either clock.
+    ASSERT_TRUE(Eventually([&] { return Polls() == 2; }, 6s));
+    const auto second = std::chrono::steady_clock::now();
+
+    clock.Advance(3); // three seconds asleep
+    Engine().ResyncWithClock();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(Polls(), 2u) << "the wake itself does not poll";
+    ASSERT_TRUE(Eventually([&] { return Polls() == 3; }, 5s));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - second)
+                          .count();
+    EXPECT_LT(took, 2500) << "the poll came a whole interval after the last one";
+}
+
 // A wall clock stepped forward and back while the engine runs: the next
 // refresh shows what is due at the new time, and a step back does not stall
 // the refresh schedule (each refresh reports a state).
