@@ -5,6 +5,7 @@
 #include "CClientStrings.h"
 #include "CCommandLine.h"
 #include "CMainWindow.h"
+#include "CPollPolicy.h"
 #include "CSingleInstanceGuard.h"
 #include "CTranslation.h"
 #include "VeskUserVersion.h"
@@ -94,12 +95,14 @@ bool CApplication::InitInstance()
             &CMainWindow::ActivateFromOtherInstance);
     connect(this, &QGuiApplication::commitDataRequest, this, &CApplication::OnSessionEnd);
     WatchTerminationSignals();
+    m_pollPolicy = std::make_unique<CPollPolicy>(m_engine);
     m_mainWindow->OnInitDialog();
     return true;
 }
 
 int CApplication::ExitInstance()
 {
+    m_pollPolicy.reset();
     m_mainWindow.reset();
     m_instanceGuard.reset();
     return 0;

@@ -12,6 +12,7 @@ namespace vesk::client
 {
 
 class CMainWindow;
+class CPollPolicy;
 class CSingleInstanceGuard;
 
 // The program: one client per user, the configuration checked, a left-over
@@ -46,6 +47,8 @@ private:
     vesk::common::EngineAccessor m_engine;
     std::unique_ptr<CSingleInstanceGuard> m_instanceGuard;
     std::unique_ptr<CMainWindow> m_mainWindow;
+    // Tells the engine of the system's sleep and network.
+    std::unique_ptr<CPollPolicy> m_pollPolicy;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
     bool m_startHidden = false;
     QString m_startupId;

@@ -20,7 +20,8 @@ public:
     CAnchoredSchedule(const CVeskTime& start, std::uint32_t firstWait, std::uint32_t interval);
 
     // Milliseconds from now until the first anchored time later than now
-    // (always more than 0); moves the anchor forward past now.
+    // (always more than 0, at most one interval); moves the anchor forward
+    // past now, or back after the clock was set back.
     std::uint32_t NextWait(const CVeskTime& now);
     const CVeskTime& GetNextTime() const { return m_next; }
 

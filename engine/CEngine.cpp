@@ -168,7 +168,7 @@ void CEngine::StartThreads()
 {
     m_serviceAgentThread.Start();
     // The first poll (or registration step) runs at once.
-    m_serviceAgentThread.Wake();
+    WakeForPoll();
     m_headlineRefreshThread.Start();
 }
 
@@ -263,6 +263,41 @@ void CEngine::ClearNewMessageState()
 
 void CEngine::PollServer()
 {
+    m_forcedPoll = true;
+    m_serviceAgentThread.Wake();
+}
+
+bool CEngine::SetNetworkAvailable(bool available)
+{
+    if (available != m_pollGate.IsNetworkAvailable())
+        CVeskLogger("vesk::common::CEngine::SetNetworkAvailable", SeverityNote)
+            .LogEvent(available ? "The system reports a network."
+                                : "The system reports no network.");
+    if (!m_pollGate.SetNetworkAvailable(available))
+        return false;
+    WakeForPoll();
+    return true;
+}
+
+bool CEngine::PollServerIfStale()
+{
+    if (!m_registered ||
+        !m_pollGate.IsStale(CVeskTime::Now(), CConfiguration::Instance().GetPollingInterval()))
+        return false;
+    if (m_pollGate.RequestOrHold())
+        WakeForPoll();
+    return true;
+}
+
+void CEngine::ResyncWithClock()
+{
+    m_headlineRefreshThread.Wake();
+    m_serviceAgentThread.Wake();
+}
+
+void CEngine::WakeForPoll()
+{
+    m_pollWanted = true;
     m_serviceAgentThread.Wake();
 }
 
@@ -339,18 +374,38 @@ void CEngine::ServiceAgentThreadProc()
         m_initialPollingWait = configuration.GetInitialWaitForPolling();
         m_pollingInterval = configuration.GetPollingInterval();
     }
+    CWorkerThread::WaitResult ended = CWorkerThread::Woken;
     CAnchoredSchedule::Run(
         *m_initialPollingWait, *m_pollingInterval,
-        [this](std::uint32_t milliseconds) { return m_serviceAgentThread.Wait(milliseconds); },
-        [this] { PollServerOnce(); });
+        [this, &ended](std::uint32_t milliseconds)
+        { return ended = m_serviceAgentThread.Wait(milliseconds); },
+        [this, &ended]
+        {
+            const bool forced = m_forcedPoll.exchange(false);
+            const bool wanted = m_pollWanted.exchange(false);
+            if (ended == CWorkerThread::TimedOut)
+                PollServerOnce(CPollGate::Trigger::Scheduled);
+            else if (forced)
+                PollServerOnce(CPollGate::Trigger::Forced);
+            else if (wanted)
+                PollServerOnce(CPollGate::Trigger::Requested);
+            // Otherwise the wake was only for the schedule, which the loop
+            // measures again now.
+        });
 }
 
-void CEngine::PollServerOnce()
+void CEngine::PollServerOnce(CPollGate::Trigger trigger)
 {
     try
     {
         if (IsVeskClientRegistered())
-            ReactToGetMessagesCode(RetrieveHeadlines());
+        {
+            if (m_pollGate.Admit(trigger))
+                PollForHeadlines();
+            else
+                CVeskLogger(kServiceAgentFunction, SeverityNote)
+                    .LogEvent("The system reports no network: the poll waits for it.");
+        }
         else if (HaveRegisterInformation())
         {
             StartConfirmInstallThread();
@@ -367,6 +422,33 @@ void CEngine::PollServerOnce()
         m_commErrorState = true;
         UpdateUserInterfaceState();
     }
+}
+
+void CEngine::PollForHeadlines()
+{
+    try
+    {
+        ReactToGetMessagesCode(RetrieveHeadlines());
+    }
+    catch (...)
+    {
+        CVeskLogger(kServiceAgentFunction)
+            .LogException("CEngine::ServiceAgentThreadProc() failed while polling server.");
+        ReportPollFailure();
+    }
+}
+
+void CEngine::ReportPollFailure()
+{
+    m_pollGate.RecordFailure();
+    if (!m_pollGate.IsNetworkAvailable())
+    {
+        CVeskLogger(kServiceAgentFunction, SeverityNote)
+            .LogEvent("The system reports no network: the failed poll is not shown as an error.");
+        return;
+    }
+    m_commErrorState = true;
+    UpdateUserInterfaceState();
 }
 
 int CEngine::RetrieveHeadlines()
@@ -386,6 +468,7 @@ void CEngine::ReactToGetMessagesCode(int code)
 {
     if (code == kGetMessagesUpdateReady)
     {
+        m_pollGate.RecordSuccess(CVeskTime::Now());
         m_commErrorState = false;
         UpdateUserInterfaceState();
         CVeskLogger(kServiceAgentFunction, SeverityNote)
@@ -401,6 +484,7 @@ void CEngine::ReactToGetMessagesCode(int code)
     }
     if (code == kGetMessagesSuccess)
     {
+        m_pollGate.RecordSuccess(CVeskTime::Now());
         m_commErrorState = false;
         // The client hears of the poll before the refresh it wakes reports.
         UpdateUserInterfaceState();
@@ -408,8 +492,7 @@ void CEngine::ReactToGetMessagesCode(int code)
         return;
     }
     LogReturned(kServiceAgentFunction, code);
-    m_commErrorState = true;
-    UpdateUserInterfaceState();
+    ReportPollFailure();
 }
 
 void CEngine::HeadlineRefreshThreadProc()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VeskExport.h"
+#include "engine/CPollGate.h"
 #include "engine/CWorkerThread.h"
 #include "engine/IEngine.h"
 #include "headlines/CDisplayableHeadlines.h"
@@ -46,6 +47,9 @@ public:
     std::vector<std::string> GetNewHeadlineTexts() const override;
     void ClearNewMessageState() override;
     void PollServer() override;
+    bool SetNetworkAvailable(bool available) override;
+    bool PollServerIfStale() override;
+    void ResyncWithClock() override;
     void ConfirmInstallation(const std::string& resource, const std::string& postData,
                              const std::string& extra) override;
     std::string GetInternetRequestURL(CInternetRequest::type type) const override;
@@ -74,6 +78,8 @@ private:
     void GetRegisterHtmlMessage();
 
     void StartThreads();
+    // Wakes the polling thread for a poll that may wait for the network.
+    void WakeForPoll();
     // Tells every thread to stop, aborts transfers in flight and joins the
     // threads; afterwards the engine can be started again.
     void StopAndJoinThreads();
@@ -82,7 +88,11 @@ private:
     void HeadlineRefreshThreadProc();
     void ConfirmInstallThreadProc();
 
-    void PollServerOnce();
+    void PollServerOnce(CPollGate::Trigger trigger);
+    void PollForHeadlines();
+    // A failed poll: shown as the communication error only while the system
+    // reports a network.
+    void ReportPollFailure();
     // One get-messages exchange; its code.
     int RetrieveHeadlines();
     void ReactToGetMessagesCode(int code);
@@ -123,6 +133,14 @@ private:
     std::atomic<bool> m_headlineErrorState{false};
     std::atomic<bool> m_registered{false};
     std::atomic<RegisterProcessState> m_registerProcessState{RequestingRegisterForm};
+    // Whether polls wait for the network; the last successful poll.
+    CPollGate m_pollGate;
+    // What the next wake of the polling thread is for: the user's "Connect
+    // Now", or another poll (the start, a wake, the network's return). A
+    // wake for neither only measures the wait to the next anchored time
+    // again.
+    std::atomic<bool> m_forcedPoll{false};
+    std::atomic<bool> m_pollWanted{false};
 
     // Serializes StartEngine and StopEngine, which guard m_started.
     std::mutex m_lifecycleLock;

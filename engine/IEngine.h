@@ -47,6 +47,22 @@ public:
     virtual std::vector<std::string> GetNewHeadlineTexts() const = 0;
     virtual void ClearNewMessageState() = 0;
     virtual void PollServer() = 0;
+    // The system's network state, as the client learns it. While the network
+    // is down a poll that falls due waits for it (at most until the next
+    // anchored time) and a poll that fails is not shown as an error. True
+    // when the network's return started a poll: one was waiting, or the
+    // last one failed.
+    virtual bool SetNetworkAvailable(bool /*available*/) { return false; }
+    // After the system slept: polls as PollServer does (the schedule stays)
+    // when the last successful poll is older than the polling interval,
+    // once the network is there. True when a poll was started or waits for
+    // the network.
+    virtual bool PollServerIfStale() { return false; }
+    // After the system slept: the headlines are re-evaluated for the current
+    // time now, not at the next refresh, and the polling thread measures its
+    // wait to the next anchored time again from the clock (its own wait stood
+    // still during the sleep).
+    virtual void ResyncWithClock() {}
     // resource: the path of the form's target URL from its first "/" on;
     // postData: the submitted body; extra is not used.
     virtual void ConfirmInstallation(const std::string& resource, const std::string& postData,

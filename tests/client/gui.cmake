@@ -19,6 +19,11 @@ if(TARGET VeskBrowser)
   add_dependencies(VeskDriven VeskBrowser VeskBrowserHost VeskProgramFiles)
 endif()
 
+# The real program with the engine's clock driven from a file, for the tests
+# of the system's sleep and network (gui/test_system_events.py).
+add_executable(VeskShiftedClock ${CMAKE_CURRENT_LIST_DIR}/system/ShiftedClockMain.cpp)
+target_link_libraries(VeskShiftedClock PRIVATE VeskClient)
+
 vesk_add_test(client_unit_tests
   ${CMAKE_CURRENT_LIST_DIR}/unit/CClientTestApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit/MainWindowTest.cpp
@@ -49,6 +54,24 @@ find_package(Python3 COMPONENTS Interpreter)
 # they run in the plain builds.
 if(VESK_XVFB AND VESK_TRAYER AND Python3_FOUND AND TARGET VeskBrowser AND VESK_SANITIZE STREQUAL "")
   file(GLOB _gui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gui/test_*.py)
+  # The sleep and network test needs python-dbusmock, which only Debian's
+  # own Python has.
+  list(REMOVE_ITEM _gui_tests ${CMAKE_CURRENT_LIST_DIR}/gui/test_system_events.py)
+  find_program(VESK_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  if(VESK_SYSTEM_PYTHON)
+    execute_process(COMMAND ${VESK_SYSTEM_PYTHON} -c "import dbusmock"
+                    RESULT_VARIABLE _no_dbusmock OUTPUT_QUIET ERROR_QUIET)
+  endif()
+  if(VESK_SYSTEM_PYTHON AND _no_dbusmock EQUAL 0)
+    add_test(NAME client_gui.test_system_events
+             COMMAND ${VESK_SYSTEM_PYTHON} -m unittest -v test_system_events
+             WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/gui)
+    set_tests_properties(client_gui.test_system_events PROPERTIES
+      ENVIRONMENT "VESK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;VESK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      LABELS gui TIMEOUT 600)
+  else()
+    message(WARNING "python3-dbusmock is missing: the sleep and network test is left out")
+  endif()
   foreach(_test ${_gui_tests})
     get_filename_component(_name ${_test} NAME_WE)
     add_test(NAME client_gui.${_name}

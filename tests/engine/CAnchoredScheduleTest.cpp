@@ -138,12 +138,74 @@ TEST(AnchoredSchedule, AStopEndsTheLoopWithoutAnotherRun)
     EXPECT_EQ(loop.waits.size(), 2u);
 }
 
-TEST(AnchoredSchedule, NextWaitAfterAClockJumpBackIsBoundedByTheAnchor)
+// A wall clock stepped while the loop runs (an NTP correction, a manual
+// change): the next wait is never more than one interval, and the schedule
+// keeps its phase. Each case: the clock's step just before a run ends, then
+// the wait that follows it and where the anchor lands.
+TEST(AnchoredSchedule, AClockStepNeverHoldsTheLoopLongerThanOneInterval)
 {
-    CAnchoredSchedule schedule(CVeskTime(1000, 0), 0, 60000);
-    EXPECT_EQ(schedule.NextWait(CVeskTime(1000, 0)), 60000u);
-    // A clock set back an hour: the wait is long but the anchor holds.
-    EXPECT_EQ(schedule.NextWait(CVeskTime(1000 - 3600, 0)), 3660000u);
-    EXPECT_EQ(Ms(schedule.GetNextTime()), 1060000);
+    struct SCase
+    {
+        const char* what;
+        std::int64_t step;        // ms, the clock's step at the run
+        std::uint32_t wait;       // the wait after the run
+        std::int64_t nextFromNow; // the anchor, ms after the stepped "now"
+    };
+    const SCase cases[] = {
+        {"no step", 0, 60000, 60000},
+        {"back an hour", -60 * kMinute, 60000, 60000},
+        {"back 45 seconds", -45000, 45000, 45000},
+        {"back 61 minutes and half a second", -61 * kMinute - 500, 500, 500},
+        {"forward an hour", 60 * kMinute, 60000, 60000},
+        {"forward 90 seconds", 90000, 30000, 30000},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Runs at 1000 s; the anchor is then 1060 s.
+        CAnchoredSchedule schedule(CVeskTime(1000, 0), 0, 60000);
+        ASSERT_EQ(schedule.NextWait(CVeskTime(1000, 0)), 60000u);
+        const CVeskTime now = CVeskTime(1060, 0).AddMilliseconds(c.step);
+        EXPECT_EQ(schedule.NextWait(now), c.wait);
+        EXPECT_EQ(Ms(schedule.GetNextTime()) - Ms(now), c.nextFromNow);
+        EXPECT_LE(schedule.NextWait(now), 60000u);
+    }
+}
+
+// The loop itself across a step back of an hour between two polls: the poll
+// after the step comes one interval later, not an hour and an interval.
+TEST(AnchoredSchedule, ALoopSetBackAnHourPollsOnTime)
+{
+    bool stepped = false;
+    g_nowMs = kStart;
+    CVeskTime::SetClock(&FakeNow);
+    std::vector<std::int64_t> runs;
+    std::vector<std::uint32_t> waits;
+    int left = 4;
+    CAnchoredSchedule::Run(
+        0, 30 * kMinute,
+        [&](std::uint32_t wait)
+        {
+            waits.push_back(wait);
+            if (left-- == 0)
+                return CWorkerThread::Stopped;
+            g_nowMs += wait;
+            return CWorkerThread::TimedOut;
+        },
+        [&]
+        {
+            runs.push_back(g_nowMs.load() - kStart);
+            if (runs.size() == 2 && !stepped)
+            {
+                stepped = true;
+                g_nowMs -= 60 * kMinute;
+            }
+        });
+    CVeskTime::SetClock(nullptr);
+    // By the wall clock: 0, 30 min, then (after the step back) 0 and 30 min again.
+    const std::vector<std::int64_t> expected = {0, 30 * kMinute, 0, 30 * kMinute};
+    EXPECT_EQ(runs, expected);
+    for (std::size_t i = 1; i < waits.size(); ++i)
+        EXPECT_EQ(waits[i], 30 * kMinute) << i;
 }
 } // namespace

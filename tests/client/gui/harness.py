@@ -83,6 +83,9 @@ class Desktop:
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
                              env=self.env, capture_output=True, text=True, check=True).stdout.split()
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+        # No system bus unless a test brings its own: the machine's login
+        # and network managers stay out of the tests.
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.root, "no-system-bus")
         self.bus_pid = int(bus[1])
         if notifications:
             self.start_notifications()
