@@ -261,12 +261,18 @@ EOF
 }
 vd_start "$work"
 
+# The welcome page goes to a stand-in for xdg-open that notes the address:
+# a browser the machine happens to have would outlive the test user's
+# session and leave its files in /tmp.
+mkdir -p "$work/opener"
+printf '#!/bin/sh\necho "$1" >>"$HOME/opened.txt"\n' >"$work/opener/xdg-open"
+chmod 755 "$work/opener" "$work/opener/xdg-open"
 # run_client AS_USER HOME PROGRAM: the program as that user in a home and
 # XDG folders of its own, tracing what it shows into HOME/trace.txt;
 # VESK_PROGRAM_DIR is not set, so the library finds its folder itself.
 run_client() {
     local user="$1" home="$2" program="$3"
-    local env=(env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin DISPLAY="$DISPLAY"
+    local env=(env -i HOME="$home" USER="$user" PATH="$work/opener:/usr/bin:/bin" DISPLAY="$DISPLAY"
         XDG_RUNTIME_DIR="$home/runtime" XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=xcb
         VESK_CLIENT_TRACE="$home/trace.txt")
     if [ "$user" = "$(id -un)" ]; then
