@@ -210,7 +210,8 @@ void CHeadlineHTMLControl::EnsureBrowser()
     m_process->Send(CBrowserMessage::Start,
                     {QByteArray::number(static_cast<qulonglong>(winId())), Number(width()),
                      Number(height()),
-                     QByteArray::fromStdString(CConfiguration::Instance().GetImagesFolder())});
+                     QByteArray::fromStdString(CConfiguration::Instance().GetImagesFolder()),
+                     window()->windowTitle().toUtf8()});
     m_process->Send(CBrowserMessage::Load, {QByteArray::fromStdString(m_page)});
 }
 

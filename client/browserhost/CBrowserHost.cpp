@@ -1,6 +1,7 @@
 #include "CBrowserHost.h"
 
 #include "CBrowserHostWindow.h"
+#include "CHostAccessibility.h"
 
 #include <QNetworkProxy>
 #include <QSize>
@@ -67,6 +68,8 @@ void CBrowserHost::StartView(const CBrowserMessage& message)
     const WId container = static_cast<WId>(message.Field(0).toULongLong());
     const QSize size(message.Field(1).toInt(), message.Field(2).toInt());
     m_window = std::make_unique<CBrowserHostWindow>(container, size);
+    CHostAccessibility::SetWindow(m_window.get());
+    m_window->setAccessibleName(QString::fromUtf8(message.Field(4)));
     connect(m_window.get(), &CBrowserHostWindow::ElementFocusWanted, this,
             [this](bool first)
             {
