@@ -32,6 +32,7 @@ struct CBrowserMessage
         FocusLeave, // "next" or "previous": Tab left the page
         FocusTaken, // the page took the keyboard (a click)
         Pong,       // token
+        PageGone,   // the renderer died: how, "1" when the page is loaded again
     };
 
     quint8 kind = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CLinkSessionLookup.h"
+#include "CRestartBudget.h"
 #include "IHeadlineBrowser.h"
 #include "engine/IEngine.h"
 
@@ -66,6 +67,7 @@ public:
                          const QByteArray& body) override;
     void OnPageLoaded(bool ok) override;
     void OnFocusLeft(bool next) override;
+    void OnRendererGone(const QString& why, bool reloaded) override;
 
 Q_SIGNALS:
     // The control is ready to show pages.
@@ -99,11 +101,15 @@ private:
     // The session lookups of clicked links, off the event loop.
     std::unique_ptr<CLinkSessionLookup> m_links;
     QTimer m_releaseTimer;
+    // Helpers that died while the window showed, started again at once.
+    CRestartBudget m_restarts{3, std::chrono::minutes(1)};
     // Whether the helper has placed its window and takes the focus.
     bool m_browserReady = false;
     // Set while the focus comes back from the page, so that it is not given
     // to the page again.
     bool m_focusFromPage = false;
+    // The page's renderer died and the page was not loaded again.
+    bool m_pageLost = false;
     std::string m_page;
     int m_id = 0;
     int m_navigationMode = 0;

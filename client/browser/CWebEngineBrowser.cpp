@@ -3,6 +3,7 @@
 #include "CFormSubmissionBridge.h"
 #include "CHeadlineWebPage.h"
 #include "CPageSchemeHandler.h"
+#include "CRendererWatch.h"
 #include "CRequestFilter.h"
 
 #include <QFile>
@@ -48,6 +49,9 @@ CWebEngineBrowser::CWebEngineBrowser(QWidget* parent, IHeadlineBrowserHost& host
 {
     ConfigureProfile();
     m_page = std::make_unique<CHeadlineWebPage>(m_profile.get(), host);
+    // Owned by the page.
+    new CRendererWatch(*m_page, host,
+                       [this] { m_page->load(CPageSchemeHandler::PageUrl(++m_loads)); });
     m_channel->registerObject(QStringLiteral("vesk"), m_bridge.get());
     m_page->setWebChannel(m_channel.get(), QWebEngineScript::ApplicationWorld);
     InjectScripts();

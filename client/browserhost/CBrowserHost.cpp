@@ -124,6 +124,11 @@ void CBrowserHost::OnFocusLeft(bool next)
     m_channel.Send(CBrowserMessage::FocusLeave, {next ? "next" : "previous"});
 }
 
+void CBrowserHost::OnRendererGone(const QString& why, bool reloaded)
+{
+    m_channel.Send(CBrowserMessage::PageGone, {why.toUtf8(), reloaded ? "1" : "0"});
+}
+
 void CBrowserHost::OnPageLoaded(bool ok)
 {
     m_channel.Send(CBrowserMessage::PageLoaded, {ok ? "1" : "0"});

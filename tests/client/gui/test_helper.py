@@ -5,11 +5,14 @@ show without taking the client down."""
 
 import os
 import signal
+import sys
 import time
 import unittest
 
+import enrollment
 import footprint
 import harness
+import pages
 
 
 def helper_pids(client):
@@ -85,6 +88,30 @@ class HelperTest(unittest.TestCase):
         client.wait_trace("page loaded ok=1", loads + 1)
         self.assertEqual(len(helper_pids(client)), 2)
         self.assertNotEqual(helper_pids(client)[-1], pid)
+
+    def test_a_killed_renderer_and_a_killed_helper_are_replaced_while_the_window_shows(self):
+        client = self.start(release_ms=60000)
+        mark = client.mark()
+        client.page(pages.headlines_page(client.program_dir + "/Images", pages.SAMPLE_FEATURED,
+                                         pages.SAMPLE_ORDINARY))
+        client.fire("AsyncOnHeadlineChange", False)
+        client.fire("AsyncSetNormalState")
+        client.wait_page_loaded(mark)
+        drawn = self.desktop.wait_colour_count(self.window, enrollment.FEATURED_FILL, 500) // 2
+        for what in ("renderer", "helper"):
+            with self.subTest(killed=what):
+                loads = client.count_trace("page loaded ok=1")
+                helpers = helper_pids(client)
+                pid = footprint.renderers(helpers[-1])[0] if what == "renderer" else helpers[-1]
+                os.kill(pid, signal.SIGKILL)
+                killed = time.time()
+                client.wait_trace("page loaded ok=1", loads + 1)
+                self.desktop.wait_colour_count(self.window, enrollment.FEATURED_FILL, drawn)
+                sys.stderr.write("%s killed: page drawn again after %.2f s\n" % (what, time.time() - killed))
+                self.assertIsNone(client.proc.poll())
+        self.assertEqual(len(helper_pids(client)), 2)
+        self.assertIn("The page's renderer was killed (9); the page is loaded again", client.engine_log())
+        self.assertEqual(client.engine_log().count("The page's renderer"), 1)
 
     def test_a_hung_helper_is_replaced_when_the_window_shows(self):
         client = self.start(release_ms=60000, extra_env={"VESK_BROWSER_ANSWER_MS": "1000"})
