@@ -69,20 +69,21 @@ class HelperTest(unittest.TestCase):
         client.wait_trace("page loaded ok=1", loads + 1)
         self.assertNotEqual(helper_pids(client)[-1], pid)
 
-    def test_a_crashed_helper_leaves_the_client_running_and_is_replaced_on_the_next_show(self):
+    def test_a_helper_that_crashed_while_hidden_leaves_the_client_running_and_is_replaced_on_the_next_show(self):
         client = self.start(release_ms=60000)
         pid = helper_pids(client)[-1]
         # Shown again within the delay, the same helper goes on.
         self.hide()
         self.show_from_tray()
         self.assertEqual(helper_pids(client), [pid])
+        self.hide()
         os.kill(pid, signal.SIGKILL)
         client.wait_trace("browser helper gone")
         self.assertIsNone(client.proc.poll())
-        # The tray and the engine go on.
+        # The tray and the engine go on; no helper starts while hidden.
         client.fire("AsyncSetCommErrorState")
         client.wait_state("SetCommErrorState")
-        self.hide()
+        self.assertEqual(helper_pids(client), [pid])
         loads = client.count_trace("page loaded ok=1")
         self.show_from_tray()
         client.wait_trace("page loaded ok=1", loads + 1)
