@@ -4,7 +4,9 @@
 #include "CBrowserProcess.h"
 #include "CClientStrings.h"
 #include "CCommandLine.h"
+#include "CDisplayCheck.h"
 #include "CMainWindow.h"
+#include "CPlatformOptions.h"
 #include "CSingleInstanceGuard.h"
 #include "CTranslation.h"
 #include "VeskUserVersion.h"
@@ -15,6 +17,7 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,7 +49,13 @@ int CApplication::Run(int& argc, char** argv, vesk::common::EngineAccessor engin
         break;
     }
     // The web engine runs in the browser helper process, never in this one.
+    CPlatformOptions::Capture(argc, argv);
     CBrowserProcess::PreferX11();
+    if (const QString problem = CDisplayCheck::Problem(); !problem.isEmpty())
+    {
+        std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+        return 1;
+    }
     CApplication application(argc, argv, engine);
     // Translators belong to one application object: installed again here.
     CTranslation::Install(commandLine.Language(),

@@ -152,6 +152,20 @@ class HelperTest(unittest.TestCase):
         harness.wait_for(client.opened, what="opened link")
         self.assertEqual(client.opened(), ["https://a.example/two"])
 
+    def test_the_display_option_reaches_the_helper_and_an_orderly_exit_ends_it_first(self):
+        # DISPLAY names no display: only the option does.
+        client = self.start(args=["-display", self.desktop.display], extra_env={"DISPLAY": ":9999"})
+        pid = helper_pids(client)[-1]
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            arguments = f.read().split(b"\0")
+        self.assertEqual(arguments[arguments.index(b"-display") + 1], self.desktop.display.encode())
+        client.proc.terminate()
+        self.assertEqual(client.proc.wait(30), 0)
+        self.assertFalse(alive(pid))
+        client.stop()
+        with open(os.path.join(client.dir, "stderr.txt")) as f:
+            self.assertNotIn("QProcess: Destroyed while process", f.read())
+
     def test_the_helper_dies_with_the_client(self):
         client = self.start()
         pid = helper_pids(client)[-1]
