@@ -16,7 +16,7 @@ struct CBrowserMessage
     enum Kind : quint8
     {
         // Client to helper.
-        Start = 1,  // parent window id, width, height, images folder, window title
+        Start = 1,  // parent window id, width, height, images folder, window title, view name
         Load,       // page
         Navigation, // "1" when the page's navigations are cancelled and reported
         Resize,     // width, height

@@ -216,7 +216,7 @@ void CHeadlineHTMLControl::EnsureBrowser()
                     {QByteArray::number(static_cast<qulonglong>(winId())), Number(width()),
                      Number(height()),
                      QByteArray::fromStdString(CConfiguration::Instance().GetImagesFolder()),
-                     window()->windowTitle().toUtf8()});
+                     window()->windowTitle().toUtf8(), accessibleName().toUtf8()});
     m_process->Send(CBrowserMessage::Load, {QByteArray::fromStdString(m_page)});
 }
 

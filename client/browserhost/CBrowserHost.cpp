@@ -81,6 +81,7 @@ void CBrowserHost::StartView(const CBrowserMessage& message)
     CHeadlineBrowserSettings settings;
     settings.imagesFolder = QString::fromUtf8(message.Field(3));
     m_browser = m_factory.Create(m_window.get(), *this, settings);
+    CHostAccessibility::NameView(m_browser->Widget(), QString::fromUtf8(message.Field(5)));
     m_window->SetView(m_browser->Widget());
     m_window->show();
     if (m_pageWaiting)

@@ -4,6 +4,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QChildEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -73,6 +74,34 @@ public:
     }
 };
 
+// Gives the view's name to each widget that the view makes.
+class CViewNamer : public QObject
+{
+public:
+    CViewNamer(QWidget* view, const QString& name) : QObject(view), m_name(name)
+    {
+        view->setAccessibleName(name);
+        for (QWidget* child : view->findChildren<QWidget*>())
+            child->setAccessibleName(name);
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+        {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType())
+                static_cast<QWidget*>(child)->setAccessibleName(m_name);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_name;
+};
+
 // Qt's accessibility cache takes ownership of what a factory returns.
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
@@ -87,6 +116,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 void CHostAccessibility::SetWindow(QWidget* window)
 {
     HostWindow() = window;
+}
+
+void CHostAccessibility::NameView(QWidget* view, const QString& name)
+{
+    new CViewNamer(view, name); // owned by the view
 }
 
 void CHostAccessibility::Install()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace vesk::client
@@ -19,6 +21,10 @@ public:
     static void Install();
     // The window inside the client's, named by its accessible name.
     static void SetWindow(QWidget* window);
+    // Names the web view and the widgets it makes to draw the page (which
+    // take the keyboard focus, and come anew with each renderer), so that
+    // the focus on the view is heard by name.
+    static void NameView(QWidget* view, const QString& name);
 };
 
 } // namespace vesk::client

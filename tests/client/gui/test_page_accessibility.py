@@ -78,7 +78,11 @@ class PageAccessibilityTest(unittest.TestCase):
         nodes = self.page(lambda ns: any(n["role"] in ENTRY for n in ns))
         frames = [n for n in nodes if len(n["path"]) == 1]
         self.assertEqual([(f["role"], f["name"]) for f in frames], [("frame", harness_title())])
-        self.assertEqual(len([n for n in nodes if n["role"] == "document web"]), 1)
+        documents = [n for n in nodes if n["role"] == "document web"]
+        self.assertEqual(len(documents), 1)
+        # The view that holds the page carries the control's name.
+        view = next(n for n in nodes if n["path"] == documents[0]["path"][:-1])
+        self.assertEqual(view["name"], "Headlines")
         entries = [n for n in nodes if n["role"] in ENTRY]
         self.assertEqual([e["name"] for e in entries], FIELDS)
         self.assertTrue(all(e["focusable"] for e in entries))
@@ -104,6 +108,7 @@ class PageAccessibilityTest(unittest.TestCase):
         harness.wait_for(lambda: heard()[-1] == wanted[1], what="focus back on Help: %s" % heard())
         enrollment.keys(self.desktop, "Tab")
         harness.wait_for(lambda: heard()[-1] == wanted[2], what="focus on the field again: %s" % heard())
+        self.assertEqual([h for h in heard() if not h[2]], [])
 
     def check_headlines(self):
         def loaded(nodes):
