@@ -4,7 +4,9 @@
 #include "CBrowserProcess.h"
 #include "CClientStrings.h"
 #include "CCommandLine.h"
+#include "CDisplayCheck.h"
 #include "CMainWindow.h"
+#include "CPlatformOptions.h"
 #include "CPollPolicy.h"
 #include "CSingleInstanceGuard.h"
 #include "CTranslation.h"
@@ -16,6 +18,7 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,8 +50,14 @@ int CApplication::Run(int& argc, char** argv, vesk::common::EngineAccessor engin
         break;
     }
     // The web engine runs in the browser helper process, never in this one.
+    CPlatformOptions::Capture(argc, argv);
     CBrowserProcess::PreferX11();
     const QString startupId = CSingleInstanceGuard::LauncherStartupId();
+    if (const QString problem = CDisplayCheck::Problem(); !problem.isEmpty())
+    {
+        std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+        return 1;
+    }
     CApplication application(argc, argv, engine);
     application.SetStartupId(startupId);
     // Translators belong to one application object: installed again here.

@@ -17,7 +17,8 @@ struct CBrowserMessage
     {
         // Client to helper.
         Start = 1,  // parent window id, width, height, images folder, service
-                    // origins (separated by blanks), CA bundle, language
+                    // origins (separated by blanks), CA bundle, language,
+                    // window title, view name
         Load,       // page, "form" for the service's sign-up form
         Navigation, // unused: every navigation is cancelled and reported
         Resize,     // width, height
@@ -33,6 +34,7 @@ struct CBrowserMessage
         FocusLeave, // "next" or "previous": Tab left the page
         FocusTaken, // the page took the keyboard (a click)
         Pong,       // token
+        PageGone,   // the renderer died: how, "1" when the page is loaded again
     };
 
     quint8 kind = 0;

@@ -1,6 +1,7 @@
 #include "CBrowserProcess.h"
 
 #include "CClientTrace.h"
+#include "CPlatformOptions.h"
 #include "diagnostics/CVeskLogger.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,9 @@ namespace
 // How long an ended helper may take to quit by itself, then to terminate.
 constexpr int QuitGraceMs = 2000;
 constexpr int TerminateGraceMs = 3000;
+// How long the client, when it ends, waits for a helper to quit, then to
+// die once killed.
+constexpr int ExitGraceMs = 1000;
 
 class CDescriptor
 {
@@ -49,9 +53,21 @@ CBrowserProcess::CBrowserProcess(QObject* parent) : QObject(parent)
 
 CBrowserProcess::~CBrowserProcess()
 {
-    // Ending children are killed and waited for by their QProcess.
+    // The helpers end here, before their QProcess goes: the running one is
+    // told by the end of its channel, and each is given a moment to quit,
+    // then killed and waited for.
     if (m_process)
-        m_process->disconnect(this);
+        Release(true);
+    for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly))
+    {
+        process->disconnect();
+        if (!process->waitForFinished(ExitGraceMs))
+        {
+            process->kill();
+            process->waitForFinished(ExitGraceMs);
+        }
+        delete process;
+    }
 }
 
 QString CBrowserProcess::ProgramFile()
@@ -118,8 +134,11 @@ bool CBrowserProcess::Start(const QString& moduleFile)
                 if (error == QProcess::FailedToStart)
                     OnGone(QStringLiteral("could not start: ") + m_process->errorString());
             });
-    m_process->start(ProgramFile(), {QStringLiteral("--channel"), QString::number(childEnd),
-                                     QStringLiteral("--module"), moduleFile});
+    // The helper draws on the display and platform the user gave the program.
+    m_process->start(ProgramFile(),
+                     QStringList{QStringLiteral("--channel"), QString::number(childEnd),
+                                 QStringLiteral("--module"), moduleFile}
+                         << CPlatformOptions::Arguments());
     if (!m_process)
         return false; // failed to start, already reported
     m_channel = new CBrowserChannel(this);

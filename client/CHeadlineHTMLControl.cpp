@@ -206,9 +206,13 @@ void CHeadlineHTMLControl::EnsureBrowser()
     {
         // A helper that hangs is ended here and started again.
         m_process->Check();
+        // A page whose renderer died too often was left; a show tries again.
+        if (std::exchange(m_pageLost, false))
+            m_process->Send(CBrowserMessage::Load, {QByteArray::fromStdString(m_page)});
         return;
     }
     m_browserReady = false;
+    m_pageLost = false;
     if (!m_process->Start(CBrowserModule::FileName()))
         return;
     ApplyProxySettings();
@@ -220,7 +224,8 @@ void CHeadlineHTMLControl::EnsureBrowser()
                     {QByteArray::number(static_cast<qulonglong>(winId())), Number(width()),
                      Number(height()), QByteArray::fromStdString(config.GetImagesFolder()),
                      CPageSecurityPolicy::ServiceOrigins().join(QLatin1Char(' ')).toUtf8(),
-                     QByteArray::fromStdString(caBundle), CTranslation::Current().toUtf8()});
+                     QByteArray::fromStdString(caBundle), CTranslation::Current().toUtf8(),
+                     window()->windowTitle().toUtf8(), accessibleName().toUtf8()});
     SendPage();
 }
 
@@ -235,15 +240,26 @@ void CHeadlineHTMLControl::ReleaseBrowser()
 
 void CHeadlineHTMLControl::OnBrowserEnded(bool unanswered)
 {
-    // The page is gone with the helper. One that crashed is started again
-    // on the next show, not at once, so that a page that crashes it cannot
-    // keep the client busy; one that hung was found out by a show and is
-    // replaced for it.
+    // The page is gone with the helper. While the window shows, one that
+    // died is started again at once, a few times a minute at most, so that
+    // a page that kills it cannot keep the client busy (then the next show
+    // starts one); one that hung was found out by a show and is replaced
+    // for it.
     m_browserReady = false;
     m_keyboard->SetWindow(0);
     update();
-    if (unanswered && isVisible())
+    if (isVisible() && (unanswered || m_restarts.Take()))
         EnsureBrowser();
+}
+
+void CHeadlineHTMLControl::OnRendererGone(const QString& why, bool reloaded)
+{
+    CVeskLogger("CHeadlineHTMLControl::OnRendererGone", vesk::common::SeverityWarning)
+        .LogEvent("The page's renderer %s; %s", qPrintable(why),
+                  reloaded ? "the page is loaded again"
+                           : "it ended too often to load the page again now");
+    CClientTrace::Write(QStringLiteral("browser renderer gone: ") + why);
+    m_pageLost = !reloaded;
 }
 
 void CHeadlineHTMLControl::OnBrowserMessage(const CBrowserMessage& message)
@@ -269,6 +285,9 @@ void CHeadlineHTMLControl::OnBrowserMessage(const CBrowserMessage& message)
         break;
     case CBrowserMessage::FocusLeave:
         OnFocusLeft(message.Field(0) == "next");
+        break;
+    case CBrowserMessage::PageGone:
+        OnRendererGone(QString::fromUtf8(message.Field(0)), message.Field(1) == "1");
         break;
     case CBrowserMessage::FocusTaken:
         // The click was on this window: it takes the X focus if it has not

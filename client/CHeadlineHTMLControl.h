@@ -2,6 +2,7 @@
 
 #include "CLinkSessionHosts.h"
 #include "CLinkSessionLookup.h"
+#include "CRestartBudget.h"
 #include "IHeadlineBrowser.h"
 #include "engine/IEngine.h"
 
@@ -69,6 +70,7 @@ public:
                          const QByteArray& body) override;
     void OnPageLoaded(bool ok) override;
     void OnFocusLeft(bool next) override;
+    void OnRendererGone(const QString& why, bool reloaded) override;
 
 Q_SIGNALS:
     // The control is ready to show pages.
@@ -108,11 +110,15 @@ private:
     // The hosts that links carry a session to, found at the first link.
     std::optional<CLinkSessionHosts> m_sessionHosts;
     QTimer m_releaseTimer;
+    // Helpers that died while the window showed, started again at once.
+    CRestartBudget m_restarts{3, std::chrono::minutes(1)};
     // Whether the helper has placed its window and takes the focus.
     bool m_browserReady = false;
     // Set while the focus comes back from the page, so that it is not given
     // to the page again.
     bool m_focusFromPage = false;
+    // The page's renderer died and the page was not loaded again.
+    bool m_pageLost = false;
     std::string m_page;
     // The page as the view shows it (with its security policy), and
     // whether it is the service's sign-up form.

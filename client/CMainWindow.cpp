@@ -311,6 +311,13 @@ void CMainWindow::SetUpKeyboardAndNames()
     }
     stops.push_back(m_logo);
     m_focusChain->SetStops(stops);
+    // A screen reader walks the children in the order they were made: they
+    // go into the order they are seen, the program image first and the
+    // status bar last (no two of them overlap).
+    m_programImage->raise();
+    for (QWidget* stop : stops)
+        stop->raise();
+    m_statusBar->raise();
 }
 
 void CMainWindow::CreateTrayIcon()

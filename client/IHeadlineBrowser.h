@@ -29,6 +29,9 @@ public:
     virtual void OnPageLoaded(bool ok) = 0;
     // Tab left the page's last element (next), or Shift+Tab its first.
     virtual void OnFocusLeft(bool next) = 0;
+    // The page's renderer process died (why: how); reloaded: the page is
+    // being loaded again.
+    virtual void OnRendererGone(const QString& why, bool reloaded) { (void)why, (void)reloaded; }
 };
 
 // Settings the view is created with.

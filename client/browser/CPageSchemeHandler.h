@@ -25,6 +25,8 @@ public:
         m_page = html;
         m_pageUrl = url;
     }
+    // The address of the page being served.
+    const QUrl& CurrentPageUrl() const { return m_pageUrl; }
     // The address of the page's n-th load.
     static QUrl PageUrl(quint64 n);
     static bool IsPageUrl(const QUrl& url);

@@ -3,6 +3,7 @@
 #include "CFormSubmissionBridge.h"
 #include "CHeadlineWebPage.h"
 #include "CPageSchemeHandler.h"
+#include "CRendererWatch.h"
 #include "CRequestFilter.h"
 #include "CServiceCertificates.h"
 #include "CUserActivation.h"
@@ -57,6 +58,8 @@ CWebEngineBrowser::CWebEngineBrowser(QWidget* parent, IHeadlineBrowserHost& host
     ConfigureProfile(settings);
     m_page =
         std::make_unique<CHeadlineWebPage>(m_profile.get(), host, *m_activation, *m_certificates);
+    // Owned by the page.
+    new CRendererWatch(*m_page, host, [this] { ReloadPage(); });
     m_channel->registerObject(QStringLiteral("vesk"), m_bridge.get());
     m_page->setWebChannel(m_channel.get(), QWebEngineScript::ApplicationWorld);
     InjectScripts();
@@ -144,6 +147,15 @@ void CWebEngineBrowser::Load(const QByteArray& html, bool signUpForm)
     CaptureForms(signUpForm);
     const QUrl url = CPageSchemeHandler::PageUrl(++m_loads);
     m_schemeHandler->SetPage(html, url);
+    m_page->ExpectLoad(url);
+    m_page->load(url);
+}
+
+void CWebEngineBrowser::ReloadPage()
+{
+    const QUrl url = m_schemeHandler->CurrentPageUrl();
+    if (url.isEmpty())
+        return;
     m_page->ExpectLoad(url);
     m_page->load(url);
 }

@@ -36,6 +36,8 @@ private:
     void ConfigureProfile(const CHeadlineBrowserSettings& settings);
     void InjectScripts();
     void CaptureForms(bool capture);
+    // Loads the page being served again (after its renderer died).
+    void ReloadPage();
 
     std::unique_ptr<CUserActivation> m_activation;
     std::unique_ptr<CServiceCertificates> m_certificates;

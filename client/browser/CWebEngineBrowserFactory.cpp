@@ -19,6 +19,11 @@ void PrepareWebEngine()
     // The renderer sandbox cannot run as root; everybody else keeps it.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The page's own accessibility tree (document, texts, links, fields) is
+    // off on Linux unless asked for; it is built only while a screen reader
+    // or the accessibility bus asks the toolkit.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     QWebEngineUrlScheme scheme(CPageSchemeHandler::Scheme());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme);

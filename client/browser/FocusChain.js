@@ -39,6 +39,10 @@
         event.preventDefault();
         event.stopPropagation();
         const next = !event.shiftKey;
+        // The element lets go of the focus, so that a screen reader hears
+        // it taken again when Tab brings the keyboard back.
+        if (document.activeElement && document.activeElement !== document.body)
+            document.activeElement.blur();
         veskBridge(function (bridge) { bridge.focusLeft(next); });
     }, true);
 })();

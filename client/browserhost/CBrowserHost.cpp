@@ -1,6 +1,7 @@
 #include "CBrowserHost.h"
 
 #include "CBrowserHostWindow.h"
+#include "CHostAccessibility.h"
 
 #include <QNetworkProxy>
 #include <QSize>
@@ -65,6 +66,8 @@ void CBrowserHost::StartView(const CBrowserMessage& message)
     const WId container = static_cast<WId>(message.Field(0).toULongLong());
     const QSize size(message.Field(1).toInt(), message.Field(2).toInt());
     m_window = std::make_unique<CBrowserHostWindow>(container, size);
+    CHostAccessibility::SetWindow(m_window.get());
+    m_window->setAccessibleName(QString::fromUtf8(message.Field(7)));
     connect(m_window.get(), &CBrowserHostWindow::ElementFocusWanted, this,
             [this](bool first)
             {
@@ -80,6 +83,7 @@ void CBrowserHost::StartView(const CBrowserMessage& message)
     settings.caBundle = QString::fromUtf8(message.Field(5));
     settings.language = QString::fromUtf8(message.Field(6));
     m_browser = m_factory.Create(m_window.get(), *this, settings);
+    CHostAccessibility::NameView(m_browser->Widget(), QString::fromUtf8(message.Field(8)));
     m_window->SetView(m_browser->Widget());
     m_window->show();
     if (m_pageWaiting)
@@ -122,6 +126,11 @@ void CBrowserHost::OnFocusLeft(bool next)
     if (m_window)
         m_window->ReleaseKeyboard();
     m_channel.Send(CBrowserMessage::FocusLeave, {next ? "next" : "previous"});
+}
+
+void CBrowserHost::OnRendererGone(const QString& why, bool reloaded)
+{
+    m_channel.Send(CBrowserMessage::PageGone, {why.toUtf8(), reloaded ? "1" : "0"});
 }
 
 void CBrowserHost::OnPageLoaded(bool ok)

@@ -28,6 +28,7 @@ public:
                          const QByteArray& body) override;
     void OnPageLoaded(bool ok) override;
     void OnFocusLeft(bool next) override;
+    void OnRendererGone(const QString& why, bool reloaded) override;
 
 Q_SIGNALS:
     void Closed();

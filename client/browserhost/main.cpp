@@ -2,6 +2,7 @@
 // its own that the client starts and ends. Started by the client only:
 //   VeskBrowserHost --channel <inherited socket> --module <browser module>
 #include "CBrowserHost.h"
+#include "CHostAccessibility.h"
 
 #include <QApplication>
 #include <QPluginLoader>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
             qputenv("QT_XCB_GL_INTEGRATION", "none");
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vesk::client::CHostAccessibility::Install();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList arguments = QCoreApplication::arguments();

@@ -111,13 +111,46 @@ def settle(seconds=0.3):
     time.sleep(seconds)
 
 
-def atspi_tree(desktop, *extra):
+def atspi_tree(desktop, *extra, app="Vesk"):
     """What the accessibility bus shows of the program (atspi_tree.py, run
     under the system's Python): a list of nodes, or None when it failed;
-    with "press", NAME it presses that button or link first."""
-    result = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_tree.py"), "Vesk", "60"] + list(extra),
+    with "press", NAME it presses that button or link first; with "page"
+    it walks the web page's content too (app="VeskBrowserHost", the
+    browser helper)."""
+    result = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_tree.py"), app, "60"] + list(extra),
                             env=desktop.env, capture_output=True, text=True, timeout=120)
     if result.returncode != 0:
         raise AssertionError(result.stderr)
     return json.loads(result.stdout) if result.stdout.strip() else []
 
+
+
+class FocusListener:
+    """Follows the focus over the accessibility bus as a screen reader does
+    (atspi_tree.py listen): events() are the focus changes of every
+    application since it started, as dicts of app, role and name."""
+
+    def __init__(self, desktop):
+        self.path = os.path.join(desktop.root, "focus-%f.jsonl" % time.time())
+        self.proc = subprocess.Popen([SYSTEM_PYTHON, os.path.join(HERE, "atspi_tree.py"), "-", "0", "listen",
+                                      self.path], env=desktop.env, stdin=subprocess.PIPE, text=True)
+        desktop.procs.append(self.proc)
+        harness.wait_for(lambda: any(e["role"] == "ready" for e in self._read()), what="focus listener")
+
+    def _read(self):
+        try:
+            with open(self.path) as f:
+                return [json.loads(l) for l in f if l.strip()]
+        except FileNotFoundError:
+            return []
+
+    def events(self):
+        return [e for e in self._read() if e["role"] != "ready"]
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.stdin.close()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()

@@ -13,13 +13,15 @@ import harness
 TITLE = "VESK! - Live Updates From Larkmoor Web"
 PAGE = "<html><body><p>Headline <a href='https://www.example.com/one'>read more</a></p></body></html>"
 
-# (role, name, description) of the window's own controls.
+# (role, name, description) of the window's own controls, in the order
+# they are seen: the top row, the page, the side column, the bottom row, the
+# logo.
 CONTROLS = [
     ("image", "VESK!", ""),
     ("link", "Update Registration", "Link to Update Registration"),
     ("link", "About", "Link to About Menu"),
     ("link", "Help", "Link to Help Information"),
-    ("link", "Larkmoor Web", "Browse to Larkmoor Web"),
+    ("filler", "Headlines", ""),
     ("push button", "Reserve Flight", "Browse to Reserve Flight @ Larkmoor Web"),
     ("push button", "Reserve Car", "Browse to Reserve Car @ Larkmoor Web"),
     ("push button", "Reserve Hotel", "Browse to Reserve Hotel @ Larkmoor Web"),
@@ -30,6 +32,8 @@ CONTROLS = [
     ("push button", "Larkmoor Web", "Browse to Larkmoor Web"),
     ("push button", "Flyer Club", "Browse to Flyer Club @ Larkmoor Web"),
     ("push button", "Tell A Friend", "Tell A Friend"),
+    ("link", "Larkmoor Web", "Browse to Larkmoor Web"),
+    ("status bar", "", ""),
 ]
 
 
@@ -56,8 +60,10 @@ class AccessibilityTest(unittest.TestCase):
         self.assertIsInstance(nodes, list, nodes)
         windows = [n for n in nodes if len(n["path"]) == 1]
         self.assertEqual([(w["role"], w["name"], w["showing"]) for w in windows], [("frame", TITLE, True)])
-        controls = [n for n in nodes if n["role"] in ("push button", "link", "image") and len(n["path"]) == 2]
-        self.assertEqual(sorted((n["role"], n["name"], n["description"]) for n in controls), sorted(CONTROLS))
+        controls = [n for n in nodes if len(n["path"]) == 2]
+        # The tooltips are the descriptions.
+        self.assertEqual([(n["role"], n["name"], n["description"]) for n in controls], CONTROLS)
+        controls = [n for n in controls if n["role"] in ("push button", "link", "image")]
         for node in controls:
             with self.subTest(control=node["name"]):
                 self.assertTrue(node["name"])
@@ -67,6 +73,21 @@ class AccessibilityTest(unittest.TestCase):
         unnamed = [n for n in nodes if n["role"] in ("push button", "link", "image", "frame", "dialog")
                    and not n["name"]]
         self.assertEqual(unnamed, [])
+        # The preferences dialog from the tray menu: the keyboard's way
+        # through it is heard by name.
+        focus = desktop_tools.FocusListener(self.desktop)
+        self.client.open_menu()
+        self.client.choose("p")
+        dialog = harness.wait_for(lambda: self.desktop.window_ids("--name", "^VESK! Preferences$"),
+                                  what="preferences")[0]
+        self.desktop.xdotool("windowfocus", "--sync", dialog)
+        self.desktop.xdotool("key", "Tab")
+        heard = lambda: [(e["role"], e["name"]) for e in focus.events()]
+        harness.wait_for(lambda: ("push button", "OK") in heard(), what="OK heard: %s" % heard())
+        focus.close()
+        inside = [(n["role"], n["name"]) for n in self.tree() if n["path"][:1] == [1]]
+        self.assertEqual(inside[:2], [("dialog", "VESK! Preferences"), ("check box", "Start VESK! when I log in")])
+        self.assertIn(("push button", "OK"), inside)
 
     def test_a_link_pressed_through_the_bus_opens_its_dialog_which_is_named_too(self):
         self.tree("press", "About")

@@ -4,7 +4,9 @@ marks, Return/Space/Escape, the window title, the 2x artwork, and the
 command line (which needs no display at all)."""
 
 import os
+import shutil
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -251,6 +253,25 @@ class CommandLineTest(unittest.TestCase):
                     number = getattr(result, stream).split()[-1]
                     version = version or number
                     self.assertEqual(number, version)
+
+    def test_without_an_x11_display_one_line_says_so_and_the_status_is_1(self):
+        home = tempfile.mkdtemp(prefix="vesk-nodisplay-")
+        try:
+            for args, extra in (([], {}), ([], {"QT_QPA_PLATFORM": ""}), ([], {"DISPLAY": ":9999"}),
+                                (["-display", ":9999"], {}), (["--hidden"], {"DISPLAY": "nohost:0"})):
+                with self.subTest(args=args, env=extra):
+                    env = {"HOME": home, "XDG_CONFIG_HOME": home, "XDG_DATA_HOME": home}
+                    env.update(extra)
+                    if env.get("QT_QPA_PLATFORM") == "":
+                        del env["QT_QPA_PLATFORM"]
+                    result = self.run_program("Vesk", *args, env_extra=env)
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertEqual(result.stdout, "")
+                    self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                    self.assertIn("needs an X11 display (XWayland in a Wayland session)", result.stderr)
+            self.assertEqual(os.listdir(home), [])
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
 
     def test_a_platform_without_opengl_shows_the_window_without_crashing(self):
         desktop = harness.Desktop(tray=False)

@@ -5,11 +5,14 @@ show without taking the client down."""
 
 import os
 import signal
+import sys
 import time
 import unittest
 
+import enrollment
 import footprint
 import harness
+import pages
 
 
 def helper_pids(client):
@@ -66,25 +69,50 @@ class HelperTest(unittest.TestCase):
         client.wait_trace("page loaded ok=1", loads + 1)
         self.assertNotEqual(helper_pids(client)[-1], pid)
 
-    def test_a_crashed_helper_leaves_the_client_running_and_is_replaced_on_the_next_show(self):
+    def test_a_helper_that_crashed_while_hidden_leaves_the_client_running_and_is_replaced_on_the_next_show(self):
         client = self.start(release_ms=60000)
         pid = helper_pids(client)[-1]
         # Shown again within the delay, the same helper goes on.
         self.hide()
         self.show_from_tray()
         self.assertEqual(helper_pids(client), [pid])
+        self.hide()
         os.kill(pid, signal.SIGKILL)
         client.wait_trace("browser helper gone")
         self.assertIsNone(client.proc.poll())
-        # The tray and the engine go on.
+        # The tray and the engine go on; no helper starts while hidden.
         client.fire("AsyncSetCommErrorState")
         client.wait_state("SetCommErrorState")
-        self.hide()
+        self.assertEqual(helper_pids(client), [pid])
         loads = client.count_trace("page loaded ok=1")
         self.show_from_tray()
         client.wait_trace("page loaded ok=1", loads + 1)
         self.assertEqual(len(helper_pids(client)), 2)
         self.assertNotEqual(helper_pids(client)[-1], pid)
+
+    def test_a_killed_renderer_and_a_killed_helper_are_replaced_while_the_window_shows(self):
+        client = self.start(release_ms=60000)
+        mark = client.mark()
+        client.page(pages.headlines_page(client.program_dir + "/Images", pages.SAMPLE_FEATURED,
+                                         pages.SAMPLE_ORDINARY))
+        client.fire("AsyncOnHeadlineChange", False)
+        client.fire("AsyncSetNormalState")
+        client.wait_page_loaded(mark)
+        drawn = self.desktop.wait_colour_count(self.window, enrollment.FEATURED_FILL, 500) // 2
+        for what in ("renderer", "helper"):
+            with self.subTest(killed=what):
+                loads = client.count_trace("page loaded ok=1")
+                helpers = helper_pids(client)
+                pid = footprint.renderers(helpers[-1])[0] if what == "renderer" else helpers[-1]
+                os.kill(pid, signal.SIGKILL)
+                killed = time.time()
+                client.wait_trace("page loaded ok=1", loads + 1)
+                self.desktop.wait_colour_count(self.window, enrollment.FEATURED_FILL, drawn)
+                sys.stderr.write("%s killed: page drawn again after %.2f s\n" % (what, time.time() - killed))
+                self.assertIsNone(client.proc.poll())
+        self.assertEqual(len(helper_pids(client)), 2)
+        self.assertIn("The page's renderer was killed (9); the page is loaded again", client.engine_log())
+        self.assertEqual(client.engine_log().count("The page's renderer"), 1)
 
     def test_a_hung_helper_is_replaced_when_the_window_shows(self):
         client = self.start(release_ms=60000, extra_env={"VESK_BROWSER_ANSWER_MS": "1000"})
@@ -123,6 +151,20 @@ class HelperTest(unittest.TestCase):
         self.desktop.xdotool("key", "Return")
         harness.wait_for(client.opened, what="opened link")
         self.assertEqual(client.opened(), ["https://a.example/two"])
+
+    def test_the_display_option_reaches_the_helper_and_an_orderly_exit_ends_it_first(self):
+        # DISPLAY names no display: only the option does.
+        client = self.start(args=["-display", self.desktop.display], extra_env={"DISPLAY": ":9999"})
+        pid = helper_pids(client)[-1]
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            arguments = f.read().split(b"\0")
+        self.assertEqual(arguments[arguments.index(b"-display") + 1], self.desktop.display.encode())
+        client.proc.terminate()
+        self.assertEqual(client.proc.wait(30), 0)
+        self.assertFalse(alive(pid))
+        client.stop()
+        with open(os.path.join(client.dir, "stderr.txt")) as f:
+            self.assertNotIn("QProcess: Destroyed while process", f.read())
 
     def test_the_helper_dies_with_the_client(self):
         client = self.start()

@@ -1,6 +1,11 @@
 #include "CBrowserChannel.h"
+#include "CPlatformOptions.h"
+#include "CRestartBudget.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
 
 namespace vesk::test
 {
@@ -74,4 +79,47 @@ TEST(BrowserChannel, MalformedFramesAreRefusedAfterTheGoodOnesBeforeThem)
 }
 
 } // namespace
+TEST(RestartBudget, AllowsAFewRestartsWithinAWhileThenAgainOnceTheyAgeOut)
+{
+    using namespace std::chrono_literals;
+    vesk::client::CRestartBudget budget(3, 60s);
+    const auto start = vesk::client::CRestartBudget::Clock::time_point{} + 1h;
+    EXPECT_TRUE(budget.Take(start));
+    EXPECT_TRUE(budget.Take(start + 1s));
+    EXPECT_TRUE(budget.Take(start + 2s));
+    EXPECT_FALSE(budget.Take(start + 3s));
+    EXPECT_FALSE(budget.Take(start + 59s));
+    // The first restart is a minute old: one more may go.
+    EXPECT_TRUE(budget.Take(start + 60s));
+    EXPECT_FALSE(budget.Take(start + 60s));
+    EXPECT_TRUE(budget.Take(start + 10min));
+}
+
+TEST(PlatformOptions, QtsWindowSystemOptionsAreTakenForTheHelper)
+{
+    struct Case
+    {
+        std::vector<const char*> argv;
+        QStringList helper;
+    } cases[] = {
+        {{"vesk"}, {}},
+        {{"vesk", "--hidden", "-platform", "xcb", "-display", ":3"},
+         {"-platform", "xcb", "-display", ":3"}},
+        {{"vesk", "--display", ":4", "--lang", "de"}, {"-display", ":4"}},
+        {{"vesk", "-platformtheme", "gtk3", "-style", "fusion"}, {"-platformtheme", "gtk3"}},
+        // Without a value, or after the options' end: not an option.
+        {{"vesk", "-display"}, {}},
+        {{"vesk", "--", "-display", ":5"}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<char*> argv;
+        for (const char* a : c.argv)
+            argv.push_back(const_cast<char*>(a));
+        vesk::client::CPlatformOptions::Capture(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(vesk::client::CPlatformOptions::Arguments(), c.helper) << c.argv.size();
+    }
+    EXPECT_EQ(vesk::client::CPlatformOptions::Value("display"), QString());
+}
+
 } // namespace vesk::test
