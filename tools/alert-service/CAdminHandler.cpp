@@ -122,16 +122,18 @@ CServiceResponse CAdminHandler::Headlines(const CServiceRequest& request) const
 {
     const std::time_t now = m_parts.clock();
     std::time_t anchor = now;
+    std::optional<CRegistration> registration;
     const std::string installId = request.query.Get("installId");
     if (!installId.empty())
     {
-        const std::optional<CRegistration> registration = m_parts.registrations.Find(installId);
+        registration = m_parts.registrations.Find(installId);
         if (!registration)
             return Refused(404, "no installation " + installId);
         anchor = registration->enrolledAt;
     }
     std::string text;
-    for (const CScheduledHeadline& h : m_parts.catalogue.Due(anchor, now))
+    for (const CScheduledHeadline& h :
+         m_parts.catalogue.Due(anchor, now, registration ? &*registration : nullptr))
     {
         const CHeadlineEntry& e = h.entry;
         text += e.id + "\t" + e.type + "\t" + std::string(h.StateAt(now)) + "\t" +

@@ -9,7 +9,12 @@
 
 #include <sys/socket.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <random>
 #include <stdexcept>
 
 namespace vesk::service
@@ -17,6 +22,29 @@ namespace vesk::service
 namespace
 {
 constexpr const char* kLoopback = "127.0.0.1";
+
+constexpr const char* kPrivateSchema = "private";
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A schema name no other service (or test process) on the database uses.
+std::string PrivateSchemaName()
+{
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    return "vesk_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + "_" +
+           std::to_string(random() % 1000000);
+}
+
+std::string RequestedSchema(const CServiceOptions& options)
+{
+    return options.databaseSchema.empty() ? Environment("VESK_ALERT_SERVICE_SCHEMA")
+                                          : options.databaseSchema;
+}
 
 CServiceClock SystemClockUnless(CServiceClock clock)
 {
@@ -80,7 +108,9 @@ void ConfigureServer(httplib::SSLServer& server)
 
 CAlertService::CAlertService(CServiceOptions options)
     : m_options(std::move(options)), m_clock(SystemClockUnless(m_options.clock)),
-      m_registrations(m_options.statePath),
+      m_database(DatabaseAddress(m_options), DatabaseSchema(m_options)),
+      m_privateSchema(RequestedSchema(m_options) == kPrivateSchema), m_headlines(m_database),
+      m_catalogue(m_headlines), m_registrations(m_database), m_sessions(m_database),
       m_exchanges(m_catalogue, m_registrations, m_sessions, m_clock),
       m_pages(m_catalogue, m_registrations, m_sessions, m_clock),
       m_admin(CAdminHandler::Parts{m_catalogue, m_registrations, m_sessions, m_faults, m_requests,
@@ -94,6 +124,36 @@ CAlertService::CAlertService(CServiceOptions options)
 CAlertService::~CAlertService()
 {
     Stop();
+    m_database.Close();
+    if (m_privateSchema)
+    {
+        try
+        {
+            m_database.DropSchema();
+        }
+        catch (const std::exception&)
+        {
+            // The schema stays behind; a private schema harms no one.
+        }
+    }
+}
+
+std::string CAlertService::DatabaseAddress(const CServiceOptions& options)
+{
+    if (!options.database.empty())
+        return options.database;
+    if (!options.statePath.empty())
+        return "sqlite:" + options.statePath;
+    return Environment("VESK_ALERT_SERVICE_DATABASE");
+}
+
+std::string CAlertService::DatabaseSchema(const CServiceOptions& options)
+{
+    std::string schema = RequestedSchema(options);
+    if (schema != kPrivateSchema)
+        return schema;
+    // One name per service object, kept for its whole life.
+    return PrivateSchemaName();
 }
 
 void CAlertService::Start(int port)
@@ -102,7 +162,12 @@ void CAlertService::Start(int port)
         throw std::runtime_error("the alert service is already running");
     if (!m_options.cataloguePath.empty())
         m_catalogue.Replace(CCatalogueReader::ReadFile(m_options.cataloguePath));
-    m_registrations.Load();
+    if (!m_database.IsOpen())
+    {
+        m_database.Open();
+        m_database.ListenForChanges([this] { m_catalogue.Refresh(); });
+    }
+    m_catalogue.Refresh();
     if (!m_certificate)
         m_certificate = m_options.certificatePath.empty()
                             ? CCertificate::Generate()

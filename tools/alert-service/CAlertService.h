@@ -5,12 +5,14 @@
 #include "alert-service/CCertificate.h"
 #include "alert-service/CExchangeHandler.h"
 #include "alert-service/CFaultInjector.h"
+#include "alert-service/CHeadlineStore.h"
 #include "alert-service/CPageHandler.h"
 #include "alert-service/CRegistrationStore.h"
 #include "alert-service/CRequestLog.h"
 #include "alert-service/CServiceOptions.h"
 #include "alert-service/CSessionTable.h"
 #include "alert-service/CStopSignal.h"
+#include "alert-service/store/CServiceDatabase.h"
 
 #include <memory>
 #include <optional>
@@ -40,7 +42,8 @@ public:
     CAlertService(const CAlertService&) = delete;
     CAlertService& operator=(const CAlertService&) = delete;
 
-    // Reads the catalogue and the state file, loads or generates the
+    // Opens the database (bringing its schema up to date) the first time,
+    // reads the catalogue and the published headlines, loads or generates the
     // certificate (writing the CA file when asked) and serves on
     // 127.0.0.1:port, port 0 letting the system choose a free one. Throws
     // std::runtime_error when any of it fails or the service already runs.
@@ -58,6 +61,11 @@ public:
     CFaultInjector& Faults() { return m_faults; }
     CRegistrationStore& Registrations() { return m_registrations; }
     CRequestLog& Requests() { return m_requests; }
+    CServiceDatabase& Database() { return m_database; }
+
+    // The database address the options lead to (see CServiceOptions).
+    static std::string DatabaseAddress(const CServiceOptions& options);
+    static std::string DatabaseSchema(const CServiceOptions& options);
 
 private:
     CServiceResponse Route(const CServiceRequest& request);
@@ -69,6 +77,9 @@ private:
 
     CServiceOptions m_options;
     CServiceClock m_clock;
+    CServiceDatabase m_database;
+    bool m_privateSchema = false;
+    CHeadlineStore m_headlines;
     CCatalogue m_catalogue;
     CRegistrationStore m_registrations;
     CSessionTable m_sessions;

@@ -79,6 +79,10 @@ bool ReadServeOption(const std::string& option, CArguments& args, CCommandLine& 
         o.cataloguePath.clear();
     else if (option == "--state")
         o.statePath = args.ValueOf(option);
+    else if (option == "--database")
+        o.database = args.ValueOf(option);
+    else if (option == "--schema")
+        o.databaseSchema = args.ValueOf(option);
     else if (option == "--fault")
     {
         o.faults.push_back(args.ValueOf(option));
@@ -168,7 +172,10 @@ std::string CCommandLine::Usage()
            "  --write-ca PATH    write the certificate PEM for clients to trust\n"
            "  --catalogue PATH   headline catalogue (default: the demo catalogue)\n"
            "  --no-catalogue     serve no catalogue headlines\n"
-           "  --state PATH       keep registrations in this file\n"
+           "  --state PATH       keep registrations in this SQLite file\n"
+           "  --database ADDR    sqlite:PATH or postgresql://... (libpq URI or "
+           "postgresql:KEY=VALUE)\n"
+           "  --schema NAME      PostgreSQL schema to keep the tables in\n"
            "  --fault SPEC       inject a fault, e.g. \"mode=maintenance&action=getMessages\"\n"
            "                     (repeatable)\n"
            "       vesk-alert-service admin (--url URL | --port-file PATH) [--ca PEM] COMMAND "

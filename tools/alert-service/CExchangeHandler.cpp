@@ -120,7 +120,7 @@ CServiceResponse CExchangeHandler::InstallConfirm(const CServiceRequest& request
     xml.Value("installId", registration.installId);
     xml.Value("checksum", registration.checksum);
     xml.Value("welcomeUrl", WelcomeUrl(base));
-    CHeadlineXml::Write(xml, m_catalogue.Due(now, now), now, base);
+    CHeadlineXml::Write(xml, m_catalogue.Due(now, now, &registration), now, base);
     return CServiceResponse::Xml(xml.Finish());
 }
 
@@ -147,7 +147,8 @@ CServiceResponse CExchangeHandler::GetMessages(const CServiceRequest& request,
     const std::time_t now = m_clock();
     CXmlWriter xml("getMessagesResponse");
     xml.Value("status", std::to_string(kStatusOk));
-    CHeadlineXml::Write(xml, m_catalogue.Due(registration->enrolledAt, now), now, base);
+    CHeadlineXml::Write(xml, m_catalogue.Due(registration->enrolledAt, now, &*registration), now,
+                        base);
     return CServiceResponse::Xml(xml.Finish());
 }
 

@@ -12,7 +12,12 @@ namespace vesk::service
 struct CServiceOptions
 {
     std::string cataloguePath;       // "": no catalogue headlines (pushes still work)
-    std::string statePath;           // "": registrations are kept in memory only
+    std::string statePath;           // "": registrations are kept in memory only, else in
+                                     // this SQLite file (unless a database is named)
+    std::string database;            // "": statePath, else VESK_ALERT_SERVICE_DATABASE,
+                                     // else SQLite in memory (see CServiceDatabase)
+    std::string databaseSchema;      // PostgreSQL schema; "": VESK_ALERT_SERVICE_SCHEMA;
+                                     // "private": one of its own, dropped at the end
     std::string certificatePath;     // "": a self-signed certificate is generated
     std::string keyPath;             // "": the key is read from the certificate file
     std::string writeCaPath;         // the certificate PEM is written here for clients
