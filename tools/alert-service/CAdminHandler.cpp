@@ -35,7 +35,21 @@ size_t LimitOf(const CServiceRequest& request)
 
 CAdminHandler::CAdminHandler(Parts parts) : m_parts(std::move(parts)) {}
 
-CServiceResponse CAdminHandler::Handle(const CServiceRequest& request)
+CServiceResponse CAdminHandler::Handle(const CServiceRequest& request, const std::string& actor)
+{
+    CServiceResponse response = Route(request);
+    // Every request that changes something is kept, refused ones too.
+    if (request.method == "POST")
+    {
+        const std::string action(
+            std::string_view(request.path).substr(CServiceRequest::kAdminPrefix.size()));
+        m_parts.audit.Record(m_parts.clock(), actor, action,
+                             std::to_string(response.status) + " " + request.rawBody);
+    }
+    return response;
+}
+
+CServiceResponse CAdminHandler::Route(const CServiceRequest& request)
 {
     const std::string_view name =
         std::string_view(request.path).substr(CServiceRequest::kAdminPrefix.size());
@@ -48,6 +62,10 @@ CServiceResponse CAdminHandler::Handle(const CServiceRequest& request)
         return Reset(request);
     if (name == "push" && post)
         return Push(request);
+    if (name == "withdraw" && post)
+        return Withdraw(request);
+    if (name == "audit")
+        return Ok(m_parts.audit.Render(LimitOf(request)));
     if (name == "requests")
         return Requests(request);
     if (name == "headlines")
@@ -111,6 +129,16 @@ CServiceResponse CAdminHandler::Push(const CServiceRequest& request)
     {
         return Refused(400, error.what());
     }
+}
+
+CServiceResponse CAdminHandler::Withdraw(const CServiceRequest& request)
+{
+    const std::string id = request.body.Get("id");
+    if (id.empty())
+        return Refused(400, "withdraw: no id");
+    if (!m_parts.catalogue.Withdraw(id))
+        return Refused(404, "withdraw: no published headline " + id);
+    return Ok("withdrawn " + id + "\n");
 }
 
 CServiceResponse CAdminHandler::Requests(const CServiceRequest& request) const

@@ -111,10 +111,10 @@ CAlertService::CAlertService(CServiceOptions options)
       m_database(DatabaseAddress(m_options), DatabaseSchema(m_options)),
       m_privateSchema(RequestedSchema(m_options) == kPrivateSchema), m_headlines(m_database),
       m_catalogue(m_headlines), m_registrations(m_database), m_sessions(m_database),
-      m_exchanges(m_catalogue, m_registrations, m_sessions, m_clock),
+      m_audit(m_database), m_exchanges(m_catalogue, m_registrations, m_sessions, m_clock),
       m_pages(m_catalogue, m_registrations, m_sessions, m_clock),
       m_admin(CAdminHandler::Parts{m_catalogue, m_registrations, m_sessions, m_faults, m_requests,
-                                   m_clock}),
+                                   m_audit, m_clock}),
       m_stop(std::make_shared<CStopSignal>())
 {
     for (const std::string& spec : m_options.faults)

@@ -85,6 +85,7 @@ private:
     CSessionTable m_sessions;
     CFaultInjector m_faults;
     CRequestLog m_requests;
+    CAuditLog m_audit;
     CExchangeHandler m_exchanges;
     CPageHandler m_pages;
     CAdminHandler m_admin;

@@ -11,8 +11,8 @@ namespace vesk::service
 {
 namespace
 {
-const std::set<std::string> kCommands = {"push",     "fault",     "faults",       "reset",
-                                         "requests", "headlines", "registrations"};
+const std::set<std::string> kCommands = {"push",     "fault",     "faults",        "reset",
+                                         "requests", "headlines", "registrations", "audit"};
 
 int PortNumber(const std::string& text)
 {
@@ -133,7 +133,7 @@ CCommandLine ParseAdmin(CArguments& args)
         throw std::invalid_argument("admin needs --url or --port-file");
     if (words.empty() || words.size() > 2 || kCommands.count(words[0]) == 0)
         throw std::invalid_argument("admin needs one command: push, fault, faults, reset, "
-                                    "requests, headlines or registrations");
+                                    "requests, headlines, registrations or audit");
     line.command = words[0];
     line.argument = words.size() == 2 ? words[1] : "";
     if ((line.command == "push" || line.command == "fault") && line.argument.empty())
@@ -142,11 +142,35 @@ CCommandLine ParseAdmin(CArguments& args)
         CFault::Parse(line.argument);
     return line;
 }
+
+CCommandLine ParseMigrate(CArguments& args)
+{
+    CCommandLine line;
+    line.mode = CCommandLine::EMode::Migrate;
+    while (!args.Done())
+    {
+        const std::string& option = args.Next();
+        if (option == "--database")
+            line.options.database = args.ValueOf(option);
+        else if (option == "--schema")
+            line.options.databaseSchema = args.ValueOf(option);
+        else if (option == "--state")
+            line.options.statePath = args.ValueOf(option);
+        else
+            throw std::invalid_argument("unknown migrate option \"" + option + "\"");
+    }
+    return line;
+}
 } // namespace
 
 CCommandLine CCommandLine::Parse(const std::vector<std::string>& arguments)
 {
     CArguments args(arguments);
+    if (!arguments.empty() && arguments.front() == "migrate")
+    {
+        args.Next();
+        return ParseMigrate(args);
+    }
     if (!arguments.empty() && arguments.front() == "admin")
     {
         args.Next();
@@ -186,7 +210,10 @@ std::string CCommandLine::Usage()
            "                     headlines and registrations)\n"
            "  requests [values]  the request log\n"
            "  headlines [ID]     today's schedule (of one installation)\n"
-           "  registrations      the enrolled installations\n";
+           "  registrations      the enrolled installations\n"
+           "  audit              the administration actions, newest first\n"
+           "       vesk-alert-service migrate [--database ADDR | --state PATH] [--schema NAME]\n"
+           "                     bring the database's schema up to date\n";
 }
 
 } // namespace vesk::service

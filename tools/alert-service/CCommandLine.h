@@ -12,12 +12,14 @@ namespace vesk::service
 //   vesk-alert-service [serve options]             runs the service
 //   vesk-alert-service admin [admin options] COMMAND [ARGUMENT]
 //                                                  talks to a running one
+//   vesk-alert-service migrate [database options]  brings the schema up to date
 struct CCommandLine
 {
     enum class EMode
     {
         Serve,
         Admin,
+        Migrate,
         Help,
     };
 

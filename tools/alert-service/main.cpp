@@ -57,6 +57,19 @@ int Serve(const CCommandLine& line)
     return 0;
 }
 
+int Migrate(const CCommandLine& line)
+{
+    vesk::service::CServiceDatabase database(
+        vesk::service::CAlertService::DatabaseAddress(line.options),
+        vesk::service::CAlertService::DatabaseSchema(line.options));
+    const auto [before, after] = database.Open();
+    std::cout << database.Describe() << ": schema version " << after;
+    if (before != after)
+        std::cout << " (was " << before << ")";
+    std::cout << "\n";
+    return 0;
+}
+
 int Admin(const CCommandLine& line)
 {
     const vesk::service::CAdminClient client(line.url, line.caPath);
@@ -86,6 +99,8 @@ int main(int argc, char** argv)
             std::cout << CCommandLine::Usage();
             return 0;
         }
+        if (line.mode == CCommandLine::EMode::Migrate)
+            return Migrate(line);
         return line.mode == CCommandLine::EMode::Admin ? Admin(line) : Serve(line);
     }
     catch (const std::exception& error)
