@@ -4,9 +4,12 @@
 #include "alert-service/CFaultApplier.h"
 #include "alert-service/CResponseWriter.h"
 #include "alert-service/CServicePages.h"
+#include "alert-service/CWideBacklogServer.h"
 
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <unistd.h>
@@ -22,6 +25,14 @@ namespace vesk::service
 namespace
 {
 constexpr const char* kLoopback = "127.0.0.1";
+// How long a connection may take to start TLS and to send each piece of its
+// request. The same bound keeps a client that connects and says nothing
+// from holding a serving thread for longer.
+constexpr int kHandshakeSeconds = 3;
+// Serving threads: each connection holds one from the handshake to the end
+// of its answer, so this many slow or silent clients at once are needed to
+// make others wait, and then only for the handshake time.
+constexpr size_t kServingThreads = 64;
 
 constexpr const char* kPrivateSchema = "private";
 
@@ -78,12 +89,18 @@ void ConfigureServer(httplib::SSLServer& server)
         {
             int yes = 1;
             ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            // A connection that sends nothing is not handed to a serving
+            // thread until it does (or the kernel gives up waiting).
+            int seconds = kHandshakeSeconds;
+            ::setsockopt(socket, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
         });
+    // The library owns (and deletes) the queue it is handed.
+    server.new_task_queue = [] { return new httplib::ThreadPool(kServingThreads); };
     // Small answers go out at once: with Nagle's algorithm the answer waits
     // behind the session tickets until the client's delayed ACK (40 ms).
     server.set_tcp_nodelay(true);
     server.set_keep_alive_timeout(2);
-    server.set_read_timeout(10);
+    server.set_read_timeout(kHandshakeSeconds);
     server.set_payload_max_length(256 * 1024);
     server.set_exception_handler(
         [](const httplib::Request&, httplib::Response& response, std::exception_ptr error)
@@ -179,8 +196,8 @@ void CAlertService::Start(int port)
 
 void CAlertService::Listen(int port)
 {
-    auto server =
-        std::make_unique<httplib::SSLServer>(m_certificate->Certificate(), m_certificate->Key());
+    auto server = std::make_unique<CWideBacklogServer<httplib::SSLServer>>(
+        m_certificate->Certificate(), m_certificate->Key());
     if (!server->is_valid())
         throw std::runtime_error("the TLS server cannot be set up with this certificate");
     ConfigureServer(*server);
@@ -198,6 +215,7 @@ void CAlertService::Listen(int port)
     if (bound <= 0)
         throw std::runtime_error("cannot listen on " + std::string(kLoopback) + ":" +
                                  std::to_string(port));
+    server->WidenBacklog();
     m_stop->Reset();
     m_port = bound;
     m_server = std::move(server);
