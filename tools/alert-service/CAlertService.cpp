@@ -24,7 +24,10 @@ namespace vesk::service
 {
 namespace
 {
-constexpr const char* kLoopback = "127.0.0.1";
+bool IsLoopback(const std::string& address)
+{
+    return address == "::1" || address == "localhost" || address.rfind("127.", 0) == 0;
+}
 // How long a connection may take to start TLS and to send each piece of its
 // request. The same bound keeps a client that connects and says nothing
 // from holding a serving thread for longer.
@@ -80,7 +83,7 @@ bool IsPlainHost(const std::string& host)
     return true;
 }
 
-void ConfigureServer(httplib::SSLServer& server)
+void ConfigureServer(httplib::Server& server)
 {
     // Address reuse for quick restarts, but no port sharing between two
     // services (the library's default would allow that).
@@ -185,22 +188,46 @@ void CAlertService::Start(int port)
         m_database.ListenForChanges([this] { m_catalogue.Refresh(); });
     }
     m_catalogue.Refresh();
-    if (!m_certificate)
+    if (!m_certificate && !m_options.plain)
         m_certificate = m_options.certificatePath.empty()
                             ? CCertificate::Generate()
                             : CCertificate::Load(m_options.certificatePath, m_options.keyPath);
-    if (!m_options.writeCaPath.empty())
+    if (!m_options.writeCaPath.empty() && m_certificate)
         m_certificate->WriteCertificatePem(m_options.writeCaPath);
     Listen(port);
 }
 
 void CAlertService::Listen(int port)
 {
-    auto server = std::make_unique<CWideBacklogServer<httplib::SSLServer>>(
-        m_certificate->Certificate(), m_certificate->Key());
-    if (!server->is_valid())
-        throw std::runtime_error("the TLS server cannot be set up with this certificate");
-    ConfigureServer(*server);
+    if (m_options.plain)
+    {
+        // Plain HTTP is for a TLS front on the same machine only.
+        if (!IsLoopback(m_options.listenAddress))
+            throw std::runtime_error("plain HTTP is served on a loopback address only, not " +
+                                     m_options.listenAddress);
+        auto server = std::make_unique<CWideBacklogServer<httplib::Server>>();
+        Listen(*server, port);
+        m_server = std::move(server);
+    }
+    else
+    {
+        auto server = std::make_unique<CWideBacklogServer<httplib::SSLServer>>(
+            m_certificate->Certificate(), m_certificate->Key());
+        if (!server->is_valid())
+            throw std::runtime_error("the TLS server cannot be set up with this certificate");
+        Listen(*server, port);
+        m_server = std::move(server);
+    }
+    m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
+    // Stop only works on a server that has entered its accept loop.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_server->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+template <class TServer> void CAlertService::Listen(TServer& server, int port)
+{
+    ConfigureServer(server);
     const auto handler = [this](const httplib::Request& in, httplib::Response& out)
     {
         const CServiceRequest request = CServiceRequest::Make(
@@ -208,22 +235,16 @@ void CAlertService::Listen(int port)
             in.get_header_value("User-Agent"), in.get_header_value("Content-Type"));
         CResponseWriter::Write(Route(request), out, m_stop);
     };
-    server->Get(".*", handler);
-    server->Post(".*", handler);
-    const int bound = port == 0 ? server->bind_to_any_port(kLoopback)
-                                : (server->bind_to_port(kLoopback, port) ? port : -1);
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    const std::string& address = m_options.listenAddress;
+    const int bound = port == 0 ? server.bind_to_any_port(address)
+                                : (server.bind_to_port(address, port) ? port : -1);
     if (bound <= 0)
-        throw std::runtime_error("cannot listen on " + std::string(kLoopback) + ":" +
-                                 std::to_string(port));
-    server->WidenBacklog();
+        throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port));
+    server.WidenBacklog();
     m_stop->Reset();
     m_port = bound;
-    m_server = std::move(server);
-    m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
-    // Stop only works on a server that has entered its accept loop.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!m_server->is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void CAlertService::Stop()
@@ -239,7 +260,9 @@ void CAlertService::Stop()
 
 std::string CAlertService::BaseUrl() const
 {
-    return "https://" + std::string(kLoopback) + ":" + std::to_string(m_port);
+    const std::string& address = m_options.listenAddress;
+    const std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
+    return (m_options.plain ? "http://" : "https://") + host + ":" + std::to_string(m_port);
 }
 
 std::string CAlertService::CertificatePem() const

@@ -21,13 +21,14 @@
 
 namespace httplib
 {
-class SSLServer;
+class Server;
 }
 
 namespace vesk::service
 {
 
-// The reference alert service: HTTPS on a loopback port, speaking the
+// The alert service: HTTPS on a loopback port (or plain HTTP behind a TLS
+// front on the same machine), speaking the
 // client's protocol (service address /vesk/service, sign-up form target
 // /vesk/confirm, registration pages /vesk/register) plus an administration
 // interface under /admin/ for fault injection, live headlines and the
@@ -54,7 +55,7 @@ public:
     bool IsRunning() const { return m_server != nullptr; }
 
     int Port() const { return m_port; }
-    std::string BaseUrl() const; // "https://127.0.0.1:PORT"
+    std::string BaseUrl() const; // "https://127.0.0.1:PORT" (plain: "http://...")
     std::string CertificatePem() const;
 
     CCatalogue& Catalogue() { return m_catalogue; }
@@ -74,6 +75,7 @@ private:
     CServiceResponse Dispatch(const CServiceRequest& request, const std::string& base);
     std::string BaseFor(const CServiceRequest& request) const;
     void Listen(int port);
+    template <class TServer> void Listen(TServer& server, int port);
 
     CServiceOptions m_options;
     CServiceClock m_clock;
@@ -91,7 +93,7 @@ private:
     CAdminHandler m_admin;
     std::optional<CCertificate> m_certificate;
     std::shared_ptr<CStopSignal> m_stop;
-    std::unique_ptr<httplib::SSLServer> m_server;
+    std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;
 };

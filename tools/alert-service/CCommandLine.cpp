@@ -79,6 +79,10 @@ bool ReadServeOption(const std::string& option, CArguments& args, CCommandLine& 
         o.cataloguePath.clear();
     else if (option == "--state")
         o.statePath = args.ValueOf(option);
+    else if (option == "--listen")
+        o.listenAddress = args.ValueOf(option);
+    else if (option == "--plain")
+        o.plain = true;
     else if (option == "--database")
         o.database = args.ValueOf(option);
     else if (option == "--schema")
@@ -191,6 +195,8 @@ std::string CCommandLine::Usage()
     return "usage: vesk-alert-service [options]\n"
            "  --port N           port on 127.0.0.1 (0, the default, picks a free one)\n"
            "  --port-file PATH   write the chosen port to PATH\n"
+           "  --listen ADDRESS   address to listen on (default 127.0.0.1)\n"
+           "  --plain            plain HTTP on a loopback address, behind a TLS front\n"
            "  --cert PEM         certificate to serve (default: generate a self-signed one)\n"
            "  --key PEM          its private key (default: read from the --cert file)\n"
            "  --write-ca PATH    write the certificate PEM for clients to trust\n"
