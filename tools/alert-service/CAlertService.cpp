@@ -3,6 +3,7 @@
 #include "alert-service/CCatalogueReader.h"
 #include "alert-service/CFaultApplier.h"
 #include "alert-service/CResponseWriter.h"
+#include "alert-service/CServiceLog.h"
 #include "alert-service/CServicePages.h"
 #include "alert-service/CWideBacklogServer.h"
 
@@ -83,7 +84,7 @@ bool IsPlainHost(const std::string& host)
     return true;
 }
 
-void ConfigureServer(httplib::Server& server)
+void ConfigureServer(httplib::Server& server, CServiceMetrics& metrics)
 {
     // Address reuse for quick restarts, but no port sharing between two
     // services (the library's default would allow that).
@@ -106,8 +107,10 @@ void ConfigureServer(httplib::Server& server)
     server.set_read_timeout(kHandshakeSeconds);
     server.set_payload_max_length(256 * 1024);
     server.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr error)
+        [&metrics](const httplib::Request& request, httplib::Response& response,
+                   std::exception_ptr error)
         {
+            metrics.CountFailure();
             std::string text = "internal error";
             try
             {
@@ -120,6 +123,8 @@ void ConfigureServer(httplib::Server& server)
             catch (...)
             {
             }
+            CServiceLog::Write("error", "request-failed",
+                               {{"path", request.path}, {"reason", text}});
             response.status = 500;
             response.set_content(text + "\n", "text/plain; charset=UTF-8");
         });
@@ -131,7 +136,8 @@ CAlertService::CAlertService(CServiceOptions options)
       m_database(DatabaseAddress(m_options), DatabaseSchema(m_options)),
       m_privateSchema(RequestedSchema(m_options) == kPrivateSchema), m_headlines(m_database),
       m_catalogue(m_headlines), m_registrations(m_database), m_sessions(m_database),
-      m_audit(m_database), m_exchanges(m_catalogue, m_registrations, m_sessions, m_clock),
+      m_audit(m_database), m_limiter(m_options.rateLimit, m_options.rateWindow),
+      m_exchanges(m_catalogue, m_registrations, m_sessions, m_clock),
       m_pages(m_catalogue, m_registrations, m_sessions, m_clock),
       m_admin(CAdminHandler::Parts{m_catalogue, m_registrations, m_sessions, m_faults, m_requests,
                                    m_audit, m_clock}),
@@ -184,8 +190,18 @@ void CAlertService::Start(int port)
         m_catalogue.Replace(CCatalogueReader::ReadFile(m_options.cataloguePath));
     if (!m_database.IsOpen())
     {
-        m_database.Open();
-        m_database.ListenForChanges([this] { m_catalogue.Refresh(); });
+        const auto [before, after] = m_database.Open();
+        CServiceLog::Write("info", "database-open",
+                           {{"database", m_database.Describe()},
+                            {"schema-version", std::to_string(after)},
+                            {"was", std::to_string(before)}});
+        m_database.ListenForChanges(
+            [this]
+            {
+                m_catalogue.Refresh();
+                CServiceLog::Write("info", "headlines-refreshed",
+                                   {{"generation", std::to_string(m_catalogue.Generation())}});
+            });
     }
     m_catalogue.Refresh();
     if (!m_certificate && !m_options.plain)
@@ -227,13 +243,13 @@ void CAlertService::Listen(int port)
 
 template <class TServer> void CAlertService::Listen(TServer& server, int port)
 {
-    ConfigureServer(server);
+    ConfigureServer(server, m_metrics);
     const auto handler = [this](const httplib::Request& in, httplib::Response& out)
     {
         const CServiceRequest request = CServiceRequest::Make(
             in.method, in.target, in.body, in.get_header_value("Host"),
             in.get_header_value("User-Agent"), in.get_header_value("Content-Type"));
-        CResponseWriter::Write(Route(request), out, m_stop);
+        CResponseWriter::Write(Serve(request), out, m_stop);
     };
     server.Get(".*", handler);
     server.Post(".*", handler);
@@ -270,11 +286,64 @@ std::string CAlertService::CertificatePem() const
     return m_certificate ? m_certificate->CertificatePem() : std::string();
 }
 
-CServiceResponse CAlertService::Route(const CServiceRequest& request)
+CServiceResponse CAlertService::Serve(const CServiceRequest& request)
 {
     if (request.IsAdmin())
         return m_admin.Handle(request);
+    if (std::optional<CServiceResponse> answer = Operations(request))
+        return std::move(*answer);
+    const auto start = std::chrono::steady_clock::now();
+    CServiceResponse response = Route(request);
+    m_metrics.Count(request.action, response.status, response.body.size(),
+                    std::chrono::steady_clock::now() - start);
+    return response;
+}
+
+// The scraper's and the load balancer's addresses: neither logged nor
+// subject to faults.
+std::optional<CServiceResponse> CAlertService::Operations(const CServiceRequest& request)
+{
+    if (request.path == "/metrics" && request.method == "GET")
+    {
+        CServiceResponse metrics = CServiceResponse::Text(200, m_metrics.Render());
+        metrics.contentType = "text/plain; version=0.0.4; charset=UTF-8";
+        return metrics;
+    }
+    if (request.path == "/health" && request.method == "GET")
+    {
+        try
+        {
+            m_database.Run("SELECT 1");
+            return CServiceResponse::Text(200, "ok\n");
+        }
+        catch (const std::exception& error)
+        {
+            CServiceLog::Write("warning", "health-failed", {{"reason", error.what()}});
+            return CServiceResponse::Text(503, "database unavailable\n");
+        }
+    }
+    return std::nullopt;
+}
+
+// An installation that sends more than its share is answered 429, which the
+// client takes as a communication error and retries at its next poll.
+bool CAlertService::OverLimit(const CServiceRequest& request)
+{
+    if (request.path != CServiceRequest::kServicePath)
+        return false;
+    const std::string installId =
+        request.method == "POST" ? request.body.Get("installId") : request.query.Get("installId");
+    if (m_limiter.Allow(installId, m_clock()))
+        return false;
+    m_metrics.CountRateLimited();
+    return true;
+}
+
+CServiceResponse CAlertService::Route(const CServiceRequest& request)
+{
     m_requests.Add(request);
+    if (OverLimit(request))
+        return CServiceResponse::Text(429, "too many requests for this installation\n");
     const std::string base = BaseFor(request);
     const std::optional<CFault> fault = m_faults.Take(request.action);
     if (fault)

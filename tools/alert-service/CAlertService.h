@@ -7,8 +7,10 @@
 #include "alert-service/CFaultInjector.h"
 #include "alert-service/CHeadlineStore.h"
 #include "alert-service/CPageHandler.h"
+#include "alert-service/CRateLimiter.h"
 #include "alert-service/CRegistrationStore.h"
 #include "alert-service/CRequestLog.h"
+#include "alert-service/CServiceMetrics.h"
 #include "alert-service/CServiceOptions.h"
 #include "alert-service/CSessionTable.h"
 #include "alert-service/CStopSignal.h"
@@ -63,13 +65,17 @@ public:
     CRegistrationStore& Registrations() { return m_registrations; }
     CRequestLog& Requests() { return m_requests; }
     CServiceDatabase& Database() { return m_database; }
+    CServiceMetrics& Metrics() { return m_metrics; }
 
     // The database address the options lead to (see CServiceOptions).
     static std::string DatabaseAddress(const CServiceOptions& options);
     static std::string DatabaseSchema(const CServiceOptions& options);
 
 private:
+    CServiceResponse Serve(const CServiceRequest& request);
     CServiceResponse Route(const CServiceRequest& request);
+    std::optional<CServiceResponse> Operations(const CServiceRequest& request);
+    bool OverLimit(const CServiceRequest& request);
     std::optional<CServiceResponse> Fault(const CServiceRequest& request, const CFault& fault,
                                           const std::string& base);
     CServiceResponse Dispatch(const CServiceRequest& request, const std::string& base);
@@ -88,6 +94,8 @@ private:
     CFaultInjector m_faults;
     CRequestLog m_requests;
     CAuditLog m_audit;
+    CServiceMetrics m_metrics;
+    CRateLimiter m_limiter;
     CExchangeHandler m_exchanges;
     CPageHandler m_pages;
     CAdminHandler m_admin;

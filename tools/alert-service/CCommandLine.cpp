@@ -60,6 +60,32 @@ private:
     size_t m_next = 0;
 };
 
+// "N/SECONDS", or "0" for no limit.
+void ReadRateLimit(const std::string& text, CServiceOptions& o)
+{
+    const size_t slash = text.find('/');
+    try
+    {
+        size_t used = 0;
+        const unsigned long limit = std::stoul(text.substr(0, slash), &used);
+        if (used != (slash == std::string::npos ? text.size() : slash) || limit > 1'000'000)
+            throw std::invalid_argument(text);
+        long long window = 60;
+        if (slash != std::string::npos)
+        {
+            window = std::stoll(text.substr(slash + 1), &used);
+            if (used != text.size() - slash - 1 || window < 1 || window > 86400)
+                throw std::invalid_argument(text);
+        }
+        o.rateLimit = static_cast<unsigned>(limit);
+        o.rateWindow = static_cast<std::time_t>(window);
+    }
+    catch (const std::exception&)
+    {
+        throw std::invalid_argument("--rate-limit needs N/SECONDS (or 0), not \"" + text + "\"");
+    }
+}
+
 bool ReadServeOption(const std::string& option, CArguments& args, CCommandLine& line)
 {
     CServiceOptions& o = line.options;
@@ -83,6 +109,8 @@ bool ReadServeOption(const std::string& option, CArguments& args, CCommandLine& 
         o.listenAddress = args.ValueOf(option);
     else if (option == "--plain")
         o.plain = true;
+    else if (option == "--rate-limit")
+        ReadRateLimit(args.ValueOf(option), o);
     else if (option == "--database")
         o.database = args.ValueOf(option);
     else if (option == "--schema")
@@ -197,6 +225,7 @@ std::string CCommandLine::Usage()
            "  --port-file PATH   write the chosen port to PATH\n"
            "  --listen ADDRESS   address to listen on (default 127.0.0.1)\n"
            "  --plain            plain HTTP on a loopback address, behind a TLS front\n"
+           "  --rate-limit N/S   requests per installation in S seconds (default 60/60; 0: off)\n"
            "  --cert PEM         certificate to serve (default: generate a self-signed one)\n"
            "  --key PEM          its private key (default: read from the --cert file)\n"
            "  --write-ca PATH    write the certificate PEM for clients to trust\n"

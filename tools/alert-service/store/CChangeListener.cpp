@@ -1,5 +1,6 @@
 #include "alert-service/store/CChangeListener.h"
 
+#include "alert-service/CServiceLog.h"
 #include "alert-service/store/CPostgresConnection.h"
 
 #include <libpq-fe.h>
@@ -8,7 +9,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace vesk::service
@@ -51,7 +51,7 @@ void CChangeListener::Loop()
         }
         catch (const std::exception& error)
         {
-            std::fprintf(stderr, "vesk-alert-service: change listener: %s\n", error.what());
+            CServiceLog::Write("warning", "change-listener", {{"reason", error.what()}});
         }
         pollfd wake{m_wake[0], POLLIN, 0};
         ::poll(&wake, 1, 1000);
