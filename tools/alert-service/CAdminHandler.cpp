@@ -37,7 +37,7 @@ CAdminHandler::CAdminHandler(Parts parts) : m_parts(std::move(parts)) {}
 
 CServiceResponse CAdminHandler::Handle(const CServiceRequest& request, const std::string& actor)
 {
-    CServiceResponse response = Route(request);
+    CServiceResponse response = Route(request, actor);
     // Every request that changes something is kept, refused ones too.
     if (request.method == "POST")
     {
@@ -49,7 +49,7 @@ CServiceResponse CAdminHandler::Handle(const CServiceRequest& request, const std
     return response;
 }
 
-CServiceResponse CAdminHandler::Route(const CServiceRequest& request)
+CServiceResponse CAdminHandler::Route(const CServiceRequest& request, const std::string& actor)
 {
     const std::string_view name =
         std::string_view(request.path).substr(CServiceRequest::kAdminPrefix.size());
@@ -62,6 +62,10 @@ CServiceResponse CAdminHandler::Route(const CServiceRequest& request)
         return Reset(request);
     if (name == "push" && post)
         return Push(request);
+    if (name == "publish" && post)
+        return Publish(request, actor);
+    if (name == "published")
+        return Published();
     if (name == "withdraw" && post)
         return Withdraw(request);
     if (name == "audit")
@@ -129,6 +133,84 @@ CServiceResponse CAdminHandler::Push(const CServiceRequest& request)
     {
         return Refused(400, error.what());
     }
+}
+
+// The page's form as a catalogue section, so that one reader checks both.
+// Line breaks in a value would start new keys: they become blanks.
+CServiceResponse CAdminHandler::Publish(const CServiceRequest& request, const std::string& actor)
+{
+    static const std::pair<const char*, const char*> kFields[] = {
+        {"type", "type"},
+        {"priority", "priority"},
+        {"activationText", "activation-text"},
+        {"activationUrl", "activation-url"},
+        {"activationFeatured", "activation-featured"},
+        {"expirationText", "expiration-text"},
+        {"expirationUrl", "expiration-url"},
+        {"expirationFeatured", "expiration-featured"},
+        {"activationNew", "activation-new"},
+        {"activationOld", "activation-old"},
+        {"expiration", "expiration"},
+        {"deactivation", "deactivation"},
+        {"segmentAirport", "segment-airport"},
+        {"segmentMembers", "segment-members"},
+        {"segmentLanguage", "segment-language"},
+    };
+    const auto oneLine = [](std::string value)
+    {
+        for (char& c : value)
+        {
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        }
+        return value;
+    };
+    std::string text = "[" + oneLine(request.body.Get("id")) + "]\n";
+    for (const auto& [field, key] : kFields)
+    {
+        const std::string value = oneLine(request.body.Get(field));
+        if (!value.empty())
+            text += std::string(key) + " = " + value + "\n";
+    }
+    try
+    {
+        std::vector<CHeadlineEntry> entries = CCatalogueReader::Read(text, "publish");
+        if (entries.size() != 1)
+            return Refused(400, "publish: one headline at a time");
+        const std::string id = entries.front().id;
+        m_parts.catalogue.Push(std::move(entries), m_parts.clock());
+        return Ok("published " + id + " (by " + actor + ")\n");
+    }
+    catch (const CCatalogueError& error)
+    {
+        return Refused(400, error.what());
+    }
+}
+
+CServiceResponse CAdminHandler::Published() const
+{
+    const std::time_t now = m_parts.clock();
+    std::string text;
+    for (const CScheduledHeadline& h : m_parts.catalogue.Published())
+    {
+        const CSegment& s = h.entry.segment;
+        std::string who = s.IsEveryone() ? "everyone" : "";
+        if (!s.homeAirport.empty())
+            who += "airport " + s.homeAirport + " ";
+        if (!s.members.empty())
+            who += s.members == "yes" ? "members " : "non-members ";
+        if (!s.language.empty())
+            who += "language " + s.language;
+        std::string shown = h.entry.activationText;
+        for (char& c : shown)
+        {
+            if (c == '\t' || c == '\n')
+                c = ' ';
+        }
+        text += h.entry.id + "\t" + h.entry.type + "\t" + std::string(h.StateAt(now)) + "\t" + who +
+                "\t" + shown + "\n";
+    }
+    return Ok(text);
 }
 
 CServiceResponse CAdminHandler::Withdraw(const CServiceRequest& request)

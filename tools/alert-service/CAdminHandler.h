@@ -39,9 +39,11 @@ private:
     CServiceResponse AddFault(const CServiceRequest& request);
     CServiceResponse ListFaults() const;
     CServiceResponse Reset(const CServiceRequest& request);
-    CServiceResponse Route(const CServiceRequest& request);
+    CServiceResponse Route(const CServiceRequest& request, const std::string& actor);
     CServiceResponse Push(const CServiceRequest& request);
     CServiceResponse Withdraw(const CServiceRequest& request);
+    CServiceResponse Publish(const CServiceRequest& request, const std::string& actor);
+    CServiceResponse Published() const;
     CServiceResponse Requests(const CServiceRequest& request) const;
     CServiceResponse Headlines(const CServiceRequest& request) const;
     CServiceResponse Registrations() const;

@@ -1,5 +1,6 @@
 #include "alert-service/CAlertService.h"
 
+#include "alert-service/CAdminPage.h"
 #include "alert-service/CCatalogueReader.h"
 #include "alert-service/CFaultApplier.h"
 #include "alert-service/CResponseWriter.h"
@@ -204,6 +205,7 @@ void CAlertService::Start(int port)
             });
     }
     m_catalogue.Refresh();
+    SetUpAdministration();
     if (!m_certificate && !m_options.plain)
         m_certificate = m_options.certificatePath.empty()
                             ? CCertificate::Generate()
@@ -246,9 +248,10 @@ template <class TServer> void CAlertService::Listen(TServer& server, int port)
     ConfigureServer(server, m_metrics);
     const auto handler = [this](const httplib::Request& in, httplib::Response& out)
     {
-        const CServiceRequest request = CServiceRequest::Make(
+        CServiceRequest request = CServiceRequest::Make(
             in.method, in.target, in.body, in.get_header_value("Host"),
             in.get_header_value("User-Agent"), in.get_header_value("Content-Type"));
+        request.authorization = in.get_header_value("Authorization");
         CResponseWriter::Write(Serve(request), out, m_stop);
     };
     server.Get(".*", handler);
@@ -289,7 +292,7 @@ std::string CAlertService::CertificatePem() const
 CServiceResponse CAlertService::Serve(const CServiceRequest& request)
 {
     if (request.IsAdmin())
-        return m_admin.Handle(request);
+        return Administer(request);
     if (std::optional<CServiceResponse> answer = Operations(request))
         return std::move(*answer);
     const auto start = std::chrono::steady_clock::now();
@@ -297,6 +300,69 @@ CServiceResponse CAlertService::Serve(const CServiceRequest& request)
     m_metrics.Count(request.action, response.status, response.body.size(),
                     std::chrono::steady_clock::now() - start);
     return response;
+}
+
+void CAlertService::SetUpAdministration()
+{
+    if (!m_options.adminCredentialsPath.empty())
+    {
+        m_administration = EAdministration::Credentials;
+        try
+        {
+            m_credentials = CAdminCredentials::Load(m_options.adminCredentialsPath);
+        }
+        catch (const std::exception& error)
+        {
+            // The service still serves its clients; administration refuses
+            // every request until the file is mended.
+            m_credentials = CAdminCredentials();
+            CServiceLog::Write("error", "admin-credentials", {{"reason", error.what()}});
+        }
+    }
+    else if (!m_options.plain && IsLoopback(m_options.listenAddress))
+        m_administration = EAdministration::Local;
+    else
+    {
+        m_administration = EAdministration::Off;
+        CServiceLog::Write("info", "administration-off",
+                           {{"reason", "no --admin-credentials on a service others can reach"}});
+    }
+}
+
+CServiceResponse CAlertService::Administer(const CServiceRequest& request)
+{
+    if (m_administration == EAdministration::Off)
+        return CServiceResponse::Html(404, CServicePages::NotFound());
+    const std::string_view name =
+        std::string_view(request.path).substr(CServiceRequest::kAdminPrefix.size());
+    if (request.method == "GET" && (name == "page" || name == "page.js"))
+    {
+        CServiceResponse page =
+            name == "page" ? CServiceResponse::Html(200, std::string(CAdminPage::Html()))
+                           : CServiceResponse::Text(200, std::string(CAdminPage::Script()));
+        if (name == "page.js")
+            page.contentType = "text/javascript; charset=UTF-8";
+        page.headers = {{"Content-Security-Policy",
+                         "default-src 'none'; script-src 'self'; style-src 'unsafe-inline'; "
+                         "connect-src 'self'; form-action 'none'; frame-ancestors 'none'"},
+                        {"X-Content-Type-Options", "nosniff"},
+                        {"Cache-Control", "no-store"}};
+        return page;
+    }
+    std::string actor = "local";
+    if (m_administration == EAdministration::Credentials)
+    {
+        const std::optional<std::string> who = m_credentials.Check(request.authorization);
+        if (!who)
+        {
+            CServiceResponse refused =
+                CServiceResponse::Text(401, "administration needs valid credentials\n");
+            refused.headers = {{"WWW-Authenticate", "Bearer realm=\"vesk-admin\""}};
+            return refused;
+        }
+        actor = *who;
+    }
+    return m_admin.Handle(request, actor);
 }
 
 // The scraper's and the load balancer's addresses: neither logged nor

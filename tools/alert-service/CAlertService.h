@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alert-service/CAdminCredentials.h"
 #include "alert-service/CAdminHandler.h"
 #include "alert-service/CCatalogue.h"
 #include "alert-service/CCertificate.h"
@@ -75,6 +76,8 @@ private:
     CServiceResponse Serve(const CServiceRequest& request);
     CServiceResponse Route(const CServiceRequest& request);
     std::optional<CServiceResponse> Operations(const CServiceRequest& request);
+    CServiceResponse Administer(const CServiceRequest& request);
+    void SetUpAdministration();
     bool OverLimit(const CServiceRequest& request);
     std::optional<CServiceResponse> Fault(const CServiceRequest& request, const CFault& fault,
                                           const std::string& base);
@@ -99,6 +102,14 @@ private:
     CExchangeHandler m_exchanges;
     CPageHandler m_pages;
     CAdminHandler m_admin;
+    enum class EAdministration
+    {
+        Off,         // no credentials and not a loopback TLS service: 404
+        Local,       // the loopback TLS service of tests and the demo
+        Credentials, // every request proves itself with a token
+    };
+    EAdministration m_administration = EAdministration::Off;
+    CAdminCredentials m_credentials;
     std::optional<CCertificate> m_certificate;
     std::shared_ptr<CStopSignal> m_stop;
     std::unique_ptr<httplib::Server> m_server;

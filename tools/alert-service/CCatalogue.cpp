@@ -84,6 +84,12 @@ std::optional<CHeadlineEntry> CCatalogue::Find(const std::string& id) const
     return std::nullopt;
 }
 
+std::vector<CScheduledHeadline> CCatalogue::Published() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pushed;
+}
+
 size_t CCatalogue::Size() const
 {
     std::lock_guard lock(m_mutex);

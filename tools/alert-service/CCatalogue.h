@@ -43,6 +43,8 @@ public:
     std::vector<CScheduledHeadline> Due(std::time_t anchor, std::time_t now,
                                         const CRegistration* who = nullptr) const;
     std::optional<CHeadlineEntry> Find(const std::string& id) const;
+    // The published headlines as held in memory, gone ones included.
+    std::vector<CScheduledHeadline> Published() const;
     size_t Size() const;
 
 private:

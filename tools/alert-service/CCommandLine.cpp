@@ -12,7 +12,8 @@ namespace vesk::service
 namespace
 {
 const std::set<std::string> kCommands = {"push",     "fault",     "faults",        "reset",
-                                         "requests", "headlines", "registrations", "audit"};
+                                         "requests", "headlines", "registrations", "audit",
+                                         "withdraw", "published"};
 
 int PortNumber(const std::string& text)
 {
@@ -115,6 +116,8 @@ bool ReadServeOption(const std::string& option, CArguments& args, CCommandLine& 
         o.database = args.ValueOf(option);
     else if (option == "--schema")
         o.databaseSchema = args.ValueOf(option);
+    else if (option == "--admin-credentials")
+        o.adminCredentialsPath = args.ValueOf(option);
     else if (option == "--fault")
     {
         o.faults.push_back(args.ValueOf(option));
@@ -156,6 +159,8 @@ CCommandLine ParseAdmin(CArguments& args)
             line.url = ReadPortFile(args.ValueOf(word));
         else if (word == "--ca")
             line.caPath = args.ValueOf(word);
+        else if (word == "--credentials")
+            line.credentialsPath = args.ValueOf(word);
         else if (word.rfind("--", 0) == 0)
             throw std::invalid_argument("unknown admin option \"" + word + "\"");
         else
@@ -164,11 +169,13 @@ CCommandLine ParseAdmin(CArguments& args)
     if (line.url.empty())
         throw std::invalid_argument("admin needs --url or --port-file");
     if (words.empty() || words.size() > 2 || kCommands.count(words[0]) == 0)
-        throw std::invalid_argument("admin needs one command: push, fault, faults, reset, "
-                                    "requests, headlines, registrations or audit");
+        throw std::invalid_argument(
+            "admin needs one command: push, fault, faults, reset, "
+            "requests, headlines, registrations, audit, withdraw or published");
     line.command = words[0];
     line.argument = words.size() == 2 ? words[1] : "";
-    if ((line.command == "push" || line.command == "fault") && line.argument.empty())
+    if ((line.command == "push" || line.command == "fault" || line.command == "withdraw") &&
+        line.argument.empty())
         throw std::invalid_argument(line.command + " needs an argument");
     if (line.command == "fault")
         CFault::Parse(line.argument);
@@ -226,6 +233,9 @@ std::string CCommandLine::Usage()
            "  --listen ADDRESS   address to listen on (default 127.0.0.1)\n"
            "  --plain            plain HTTP on a loopback address, behind a TLS front\n"
            "  --rate-limit N/S   requests per installation in S seconds (default 60/60; 0: off)\n"
+           "  --admin-credentials FILE  NAME:TOKEN lines (owner-only) the administration\n"
+           "                     interface asks for; without it, only a TLS service on\n"
+           "                     loopback serves administration (tests, the demo)\n"
            "  --cert PEM         certificate to serve (default: generate a self-signed one)\n"
            "  --key PEM          its private key (default: read from the --cert file)\n"
            "  --write-ca PATH    write the certificate PEM for clients to trust\n"
@@ -237,8 +247,8 @@ std::string CCommandLine::Usage()
            "  --schema NAME      PostgreSQL schema to keep the tables in\n"
            "  --fault SPEC       inject a fault, e.g. \"mode=maintenance&action=getMessages\"\n"
            "                     (repeatable)\n"
-           "       vesk-alert-service admin (--url URL | --port-file PATH) [--ca PEM] COMMAND "
-           "[ARG]\n"
+           "       vesk-alert-service admin (--url URL | --port-file PATH) [--ca PEM]\n"
+           "                     [--credentials FILE] COMMAND [ARG]\n"
            "  push FILE|-        add the headlines of a catalogue text, live\n"
            "  fault SPEC         inject a fault;  faults  lists them\n"
            "  reset [all]        clear faults and the request log (all: also pushed\n"
@@ -247,6 +257,7 @@ std::string CCommandLine::Usage()
            "  headlines [ID]     today's schedule (of one installation)\n"
            "  registrations      the enrolled installations\n"
            "  audit              the administration actions, newest first\n"
+           "  published          the published headlines;  withdraw ID  takes one back\n"
            "       vesk-alert-service migrate [--database ADDR | --state PATH] [--schema NAME]\n"
            "                     bring the database's schema up to date\n";
 }

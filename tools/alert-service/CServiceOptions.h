@@ -23,11 +23,12 @@ struct CServiceOptions
     std::string keyPath;         // "": the key is read from the certificate file
     std::string writeCaPath;     // the certificate PEM is written here for clients
     std::string listenAddress = "127.0.0.1";
-    bool plain = false;              // plain HTTP (loopback only), for a TLS front
-    unsigned rateLimit = 60;         // requests per installation and window; 0: none
-    std::time_t rateWindow = 60;     // seconds
-    std::vector<std::string> faults; // faults in force from the start (CFault syntax)
-    CServiceClock clock;             // empty: the system clock
+    bool plain = false;               // plain HTTP (loopback only), for a TLS front
+    std::string adminCredentialsPath; // "": administration only on a loopback TLS service
+    unsigned rateLimit = 60;          // requests per installation and window; 0: none
+    std::time_t rateWindow = 60;      // seconds
+    std::vector<std::string> faults;  // faults in force from the start (CFault syntax)
+    CServiceClock clock;              // empty: the system clock
 };
 
 } // namespace vesk::service

@@ -2,6 +2,7 @@
 // small client for its administration interface.
 
 #include "alert-service/CAdminClient.h"
+#include "alert-service/CAdminCredentials.h"
 #include "alert-service/CAlertService.h"
 #include "alert-service/CCommandLine.h"
 
@@ -72,7 +73,11 @@ int Migrate(const CCommandLine& line)
 
 int Admin(const CCommandLine& line)
 {
-    const vesk::service::CAdminClient client(line.url, line.caPath);
+    const vesk::service::CAdminClient client(
+        line.url, line.caPath,
+        line.credentialsPath.empty()
+            ? std::string()
+            : vesk::service::CAdminCredentials::FirstToken(line.credentialsPath));
     std::string answer;
     const int status = client.Run(line.command, line.argument, answer);
     (status == 200 ? std::cout : std::cerr) << answer;

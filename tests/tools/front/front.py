@@ -48,14 +48,33 @@ def field(xml, name):
     return match.group(1) if match else None
 
 
-class Service:
-    """One service process on a loopback port, plain HTTP."""
+ADMIN_TOKEN = "front-test-token-0123456789"
 
-    def __init__(self, folder, name, database, schema, extra=()):
+
+def write_credentials(folder):
+    """An owner-only credentials file naming the test's operator."""
+    path = os.path.join(folder, "admin-credentials")
+    with open(path, "w") as f:
+        f.write("# test operator\nops:%s\n" % ADMIN_TOKEN)
+    os.chmod(path, 0o600)
+    return path
+
+
+ADMIN = {"Authorization": "Bearer " + ADMIN_TOKEN}
+
+
+class Service:
+    """One service process on a loopback port, plain HTTP, its
+    administration behind the test's credentials."""
+
+    def __init__(self, folder, name, database, schema=None, extra=()):
         self.port_file = os.path.join(folder, name + ".port")
         self.log = open(os.path.join(folder, name + ".log"), "w")
         self.args = [SERVICE, "--plain", "--port", "0", "--port-file", self.port_file,
-                     "--no-catalogue", "--database", database, "--schema", schema, *extra]
+                     "--no-catalogue", "--database", database,
+                     "--admin-credentials", write_credentials(folder), *extra]
+        if schema:
+            self.args += ["--schema", schema]
         self.process = None
         self.port = None
 

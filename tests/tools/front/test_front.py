@@ -6,6 +6,7 @@ import os
 import resource
 import shutil
 import socket
+import subprocess
 import time
 import unittest
 
@@ -88,11 +89,27 @@ class FrontTest(unittest.TestCase):
             for s in idle:
                 s.close()
 
+    def test_administration_needs_the_credentials_and_is_audited(self):
+        first, second = self.services
+        self.assertEqual(401, first.get("/admin/published")[0])
+        self.assertEqual(401, first.get("/admin/published", {"Authorization": "Bearer wrong"})[0])
+        status, text = first.post("/admin/withdraw", "id=nothing-such", front.ADMIN)
+        self.assertEqual(404, status, text)
+        # The command line, with and without the credentials file.
+        command = [front.SERVICE, "admin", "--url", first.url(""), "published"]
+        self.assertEqual(1, subprocess.run(command, capture_output=True).returncode)
+        done = subprocess.run(command[:2] + ["--credentials", front.write_credentials(self.folder)]
+                              + command[2:], capture_output=True)
+        self.assertEqual(0, done.returncode, done.stderr)
+        status, audit = second.get("/admin/audit", front.ADMIN)
+        self.assertEqual(200, status)
+        self.assertIn("\tops\twithdraw\t404 id=nothing-such", audit)
+
     def test_a_publication_through_one_process_is_served_by_the_other_within_a_second(self):
         who = self.sign_up()
         first, second = self.services
         start = time.monotonic()
-        status, text = first.post("/admin/push", PUSHED)
+        status, text = first.post("/admin/push", PUSHED, front.ADMIN)
         self.assertEqual(200, status, text)
 
         def served():
