@@ -126,7 +126,7 @@ class Service:
 class Front:
     """nginx with the shipped site file in front of the given services."""
 
-    def __init__(self, folder, upstream_ports):
+    def __init__(self, folder, upstream_ports, sign_up_limit=True):
         self.folder = folder
         self.port = free_port()
         self.ca = os.path.join(folder, "front.pem")
@@ -143,6 +143,8 @@ class Front:
         servers = "".join("    server 127.0.0.1:%d max_fails=3 fail_timeout=5s;\n" % p
                           for p in upstream_ports)
         site = re.sub(r"(    server 127\.0\.0\.1:808\d[^\n]*\n)+", servers, site)
+        if not sign_up_limit:  # a flood from one address, on purpose
+            site = re.sub(r"\n *limit_req[^\n]*", "", site)
         with open(os.path.join(folder, "site.conf"), "w") as f:
             f.write(site)
         temp = os.path.join(folder, "temp")

@@ -7,6 +7,7 @@ import resource
 import shutil
 import socket
 import subprocess
+import threading
 import time
 import unittest
 
@@ -35,7 +36,8 @@ class FrontTest(unittest.TestCase):
         schema = "front_%d" % os.getpid()
         cls.services = [front.Service(cls.folder, name, database, schema).start()
                         for name in ("first", "second")]
-        cls.front = front.Front(cls.folder, [s.port for s in cls.services]).start()
+        cls.front = front.Front(cls.folder, [s.port for s in cls.services],
+                                sign_up_limit=False).start()
 
     @classmethod
     def tearDownClass(cls):
@@ -104,6 +106,38 @@ class FrontTest(unittest.TestCase):
         status, audit = second.get("/admin/audit", front.ADMIN)
         self.assertEqual(200, status)
         self.assertIn("\tops\twithdraw\t404 id=nothing-such", audit)
+
+    def test_no_acknowledged_sign_up_is_lost_when_a_process_is_killed_during_a_flood(self):
+        first, second = self.services
+        acknowledged, failed = [], []
+
+        def sign_up_many(count):
+            for _ in range(count):
+                try:
+                    status, xml = self.front.request("POST", "/vesk/confirm", front.SIGN_UP)
+                except OSError:
+                    failed.append("transport")
+                    continue
+                if status == 200 and front.field(xml, "status") == "0":
+                    acknowledged.append(front.field(xml, "installId"))
+                else:
+                    failed.append(status)
+        workers = [threading.Thread(target=sign_up_many, args=(60,)) for _ in range(6)]
+        for worker in workers:
+            worker.start()
+        time.sleep(0.3)
+        second.kill()  # mid-flood, as a crash would
+        for worker in workers:
+            worker.join()
+        second.start()  # as systemd restarts it
+        status, listing = first.get("/admin/registrations", front.ADMIN)
+        self.assertEqual(200, status)
+        stored = {line.split("\t")[0] for line in listing.splitlines()}
+        lost = [i for i in acknowledged if i not in stored]
+        print("\nsign-up flood: %d acknowledged, %d refused or cut off, %d lost"
+              % (len(acknowledged), len(failed), len(lost)))
+        self.assertGreater(len(acknowledged), 100)
+        self.assertEqual([], lost)
 
     def test_a_publication_through_one_process_is_served_by_the_other_within_a_second(self):
         who = self.sign_up()
