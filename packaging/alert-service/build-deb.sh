@@ -51,6 +51,7 @@ Description: alert service for the VESK! desktop client
  on one machine); nginx terminates TLS in front of one or more processes.
 CONTROL
 printf '/etc/default/%s\n/etc/nginx/sites-available/%s\n' "$name" "$name" >"$root/DEBIAN/conffiles"
+install -m 0755 "$here/postinst" "$here/postrm" "$root/DEBIAN/"
 (cd "$root" && find . -type f ! -path './DEBIAN/*' ! -path './etc/*' -printf '%P\0' \
     | LC_ALL=C sort -z | xargs -0 md5sum) >"$root/DEBIAN/md5sums"
 chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/conffiles" "$root/DEBIAN/md5sums"

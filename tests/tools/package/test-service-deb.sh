@@ -33,10 +33,22 @@ mkdir -p "$out/state"
 /usr/bin/vesk-alert-service migrate --database "sqlite:$out/state/state.db" | grep -q "schema version" \
     || fail "the installed program does not run"
 /usr/bin/vesk-alert-service --help | grep -q -- "--admin-credentials" || fail "--help"
+[ "$(stat -c %a /etc/vesk-alert-service/admin-credentials)" = 600 ] || fail "the token file is not owner-only"
+grep -Eq '^ops:[0-9a-f]{48}$' /etc/vesk-alert-service/admin-credentials || fail "no random token"
+if command -v systemd-analyze >/dev/null; then
+    units="$out/units"
+    rm -rf "$units" && mkdir -p "$units"
+    cp /lib/systemd/system/vesk-alert-service* "$units/"
+    cp "$units/vesk-alert-service@.service" "$units/vesk-alert-service@8081.service"
+    systemd-analyze verify --man=no "$units/vesk-alert-service@8081.service" \
+        "$units/vesk-alert-service-migrate.service" "$units/vesk-alert-service.target" \
+        || fail "systemd-analyze verify"
+fi
 ok "installed and run"
 dpkg --purge vesk-alert-service >/dev/null || fail "dpkg --purge"
 for path in /usr/bin/vesk-alert-service /etc/default/vesk-alert-service \
-    /lib/systemd/system/vesk-alert-service@.service /etc/nginx/sites-available/vesk-alert-service; do
+    /lib/systemd/system/vesk-alert-service@.service /etc/nginx/sites-available/vesk-alert-service \
+    /etc/vesk-alert-service; do
     [ ! -e "$path" ] || fail "$path is left after the purge"
 done
 ok "purged"
