@@ -3,6 +3,7 @@
 #include "alert-service/CAdminPage.h"
 #include "alert-service/CCatalogueReader.h"
 #include "alert-service/CFaultApplier.h"
+#include "alert-service/CLegacyStateFile.h"
 #include "alert-service/CResponseWriter.h"
 #include "alert-service/CServiceLog.h"
 #include "alert-service/CServicePages.h"
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 
@@ -191,7 +193,20 @@ void CAlertService::Start(int port)
         m_catalogue.Replace(CCatalogueReader::ReadFile(m_options.cataloguePath));
     if (!m_database.IsOpen())
     {
+        std::vector<CRegistration> legacy;
+        if (m_options.database.empty() && !m_options.statePath.empty() &&
+            CLegacyStateFile::IsLegacy(m_options.statePath))
+        {
+            legacy = CLegacyStateFile::Read(m_options.statePath);
+            std::filesystem::rename(m_options.statePath, m_options.statePath + ".text-old");
+        }
         const auto [before, after] = m_database.Open();
+        for (const CRegistration& r : legacy)
+            m_registrations.Insert(r);
+        if (!legacy.empty())
+            CServiceLog::Write("info", "state-file-imported",
+                               {{"registrations", std::to_string(legacy.size())},
+                                {"kept-as", m_options.statePath + ".text-old"}});
         CServiceLog::Write("info", "database-open",
                            {{"database", m_database.Describe()},
                             {"schema-version", std::to_string(after)},

@@ -34,6 +34,9 @@ public:
     CRegistration Enroll(const CSignUpForm& form, std::time_t now);
     ECredentials Check(const std::string& installId, const std::string& checksum) const;
     std::optional<CRegistration> Find(const std::string& installId) const;
+    // Keeps a registration made elsewhere (its identifier and checksum);
+    // false when the identifier is taken.
+    bool Insert(const CRegistration& registration);
     // Takes the customer's details from the form; false for an unknown id.
     bool Update(const std::string& installId, const CSignUpForm& form);
     // Deletes the registration and its sessions.
