@@ -15,10 +15,11 @@ deb="$(bash "$src/packaging/alert-service/build-deb.sh" "$program" "$out")"
 ok "built $(basename "$deb")"
 lintian --pedantic -I --fail-on error,warning,info "$deb" || fail "lintian"
 ok "lintian clean"
+listing="$(dpkg-deb -c "$deb")"
 for path in ./usr/bin/vesk-alert-service ./lib/systemd/system/vesk-alert-service@.service \
     ./lib/systemd/system/vesk-alert-service-migrate.service ./etc/default/vesk-alert-service \
     ./etc/nginx/sites-available/vesk-alert-service ./usr/share/man/man1/vesk-alert-service.1.gz; do
-    dpkg-deb -c "$deb" | grep -q " $path\$" || fail "$path is not in the package"
+    grep -q " $path\$" <<<"$listing" || fail "$path is not in the package"
 done
 ok "contents"
 
