@@ -109,6 +109,7 @@ def main():
     ssl_certificate %s;
     ssl_certificate_key %s;
     ssl_protocols TLSv1.2 TLSv1.3;
+    ssl_ecdh_curve X25519:prime256v1;
     ssl_session_cache shared:vesk_tls:64m;
     ssl_session_timeout 35m;
     keepalive_timeout 5s;
