@@ -61,6 +61,8 @@ public:
     std::string BaseUrl() const; // "https://127.0.0.1:PORT" (plain: "http://...")
     std::string CertificatePem() const;
 
+    // The parts below keep their state in the database, which Start opens:
+    // use them once the service has been started.
     CCatalogue& Catalogue() { return m_catalogue; }
     CFaultInjector& Faults() { return m_faults; }
     CRegistrationStore& Registrations() { return m_registrations; }
