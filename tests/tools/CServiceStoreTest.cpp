@@ -10,8 +10,10 @@
 #include "alert-service/CHeadlineStore.h"
 #include "alert-service/CRegistrationStore.h"
 #include "alert-service/CSessionTable.h"
+#include "alert-service/store/CPostgresConnection.h"
 #include "alert-service/store/CSchemaMigrations.h"
 #include "alert-service/store/CServiceDatabase.h"
+#include "alert-service/store/CSqliteConnection.h"
 
 #include <gmock/gmock.h>
 
@@ -138,6 +140,27 @@ TEST_P(ServiceStoreTest, SchemaStepsRunOnceAndANewerSchemaIsRefused)
     {
         EXPECT_THAT(error.what(), HasSubstr("newer than this program"));
     }
+}
+
+TEST_P(ServiceStoreTest, AnEarlierSchemaIsBroughtUpToDateAndKeepsItsRows)
+{
+    std::unique_ptr<service::ISqlConnection> old;
+    if (IsPostgres())
+        old = std::make_unique<service::CPostgresConnection>(m_address, m_schema);
+    else
+        old = std::make_unique<service::CSqliteConnection>(m_address.substr(7));
+    EXPECT_EQ(std::make_pair(0, 1), service::CSchemaMigrations::ApplyUpTo(*old, 1));
+    old->Run("INSERT INTO registrations (install_id, checksum, first_name, last_name, email, "
+             "home_airport, flyer_number, os, version, enrolled_at) VALUES ('ABCDEFGHIJKLMNOP', "
+             "'0123456789ab', 'Ann', 'Lee', 'ann@example.com', 'BOS', '', 'Linux', '5.0', 7)",
+             {});
+    old.reset();
+
+    EXPECT_EQ(std::make_pair(1, service::CSchemaMigrations::Latest()), m_db->Open());
+    service::CRegistrationStore registrations(*m_db);
+    EXPECT_EQ(service::ECredentials::Valid,
+              registrations.Check("ABCDEFGHIJKLMNOP", "0123456789ab"));
+    EXPECT_EQ(7, registrations.Find("ABCDEFGHIJKLMNOP")->enrolledAt);
 }
 
 TEST_P(ServiceStoreTest, RegistrationsAndSessionsLastAndUnregistrationDeletesBoth)

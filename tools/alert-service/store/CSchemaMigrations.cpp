@@ -1,5 +1,6 @@
 #include "alert-service/store/CSchemaMigrations.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,10 @@ constexpr std::array kSteps = {
          actor TEXT NOT NULL,
          action TEXT NOT NULL,
          detail TEXT NOT NULL);)",
+    // 2: expired sessions are swept at every new session, and the audit log
+    // is read newest first.
+    R"(CREATE INDEX sessions_by_expiry ON sessions (expires_at);
+       CREATE INDEX audit_log_by_time ON audit_log (at);)",
 };
 
 std::string ForDialect(std::string sql, ESqlDialect dialect)
@@ -81,6 +86,11 @@ int CSchemaMigrations::Current(ISqlConnection& connection)
 
 std::pair<int, int> CSchemaMigrations::Apply(ISqlConnection& connection)
 {
+    return ApplyUpTo(connection, Latest());
+}
+
+std::pair<int, int> CSchemaMigrations::ApplyUpTo(ISqlConnection& connection, int version)
+{
     const bool sqlite = connection.Dialect() == ESqlDialect::Sqlite;
     connection.RunScript(sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
     try
@@ -92,7 +102,7 @@ std::pair<int, int> CSchemaMigrations::Apply(ISqlConnection& connection)
             throw std::runtime_error("database: schema version " + std::to_string(before) +
                                      " is newer than this program (" + std::to_string(Latest()) +
                                      ")");
-        for (int step = before; step < Latest(); ++step)
+        for (int step = before; step < version; ++step)
         {
             connection.RunScript(
                 ForDialect(kSteps[static_cast<size_t>(step)], connection.Dialect()));
@@ -100,7 +110,7 @@ std::pair<int, int> CSchemaMigrations::Apply(ISqlConnection& connection)
                            {std::to_string(step + 1)});
         }
         connection.RunScript("COMMIT");
-        return {before, Latest()};
+        return {before, std::max(before, version)};
     }
     catch (...)
     {

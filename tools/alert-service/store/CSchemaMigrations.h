@@ -16,6 +16,8 @@ public:
     // newer than this program knows (its schema is left alone).
     static std::pair<int, int> Apply(ISqlConnection& connection);
     static int Current(ISqlConnection& connection);
+    // Applies the steps up to version only (to test an upgrade).
+    static std::pair<int, int> ApplyUpTo(ISqlConnection& connection, int version);
 };
 
 } // namespace vesk::service
