@@ -1,6 +1,7 @@
 // The client's five exchanges against the service: answers and their shape,
 // credentials, sign-up validation, schedules, pushes and persistence.
 
+#include "support/CTestEnvironment.h"
 #include "tools/CServiceFixture.h"
 #include "tools/CXmlProbe.h"
 
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace vesk::test
 {
@@ -272,6 +274,35 @@ TEST_F(ExchangeTest, RegistrationsOutliveARestartThroughTheStateFile)
     Advance(100);
     const std::string alpha = *CXmlProbe::Element(Messages(who), "headline id=\"alpha\"");
     EXPECT_EQ("-100", CXmlProbe::Value(alpha, "activationNewDelta")) << "enrolment time kept";
+}
+
+// A state file of the earlier text format: its registrations move into the
+// database, the text is kept beside it, and a broken one stops the start.
+TEST_F(ExchangeTest, AnEarlierTextStateFileIsTakenIntoTheDatabase)
+{
+    const std::string state = m_dir + "/old-state.txt";
+    CTestEnvironment::WriteFile(state, "# VESK! reference alert service state, one installation a "
+                                       "line\nregistration installId=ABCDEFGHIJKLMNOP&checksum="
+                                       "0123456789ab&firstName=Ann&lastName=Lee&email=ann%40example"
+                                       ".com&homeAirport=BOS&flyerNumber=&os=UnknownOS&version=1.05"
+                                       ".005&enrolledAt=1699999900\n");
+    service::CServiceOptions options = Options();
+    options.statePath = state;
+    Restart(options);
+    EXPECT_TRUE(std::filesystem::exists(state + ".text-old"));
+    EXPECT_EQ("0", CXmlProbe::Value(Messages({"ABCDEFGHIJKLMNOP", "0123456789ab"}), "status"));
+    EXPECT_EQ("ann@example.com", Service().Registrations().Find("ABCDEFGHIJKLMNOP")->email);
+    Restart(options); // now an SQLite file: read as it is
+    EXPECT_EQ(1u, Service().Registrations().Count());
+    EXPECT_EQ(1699999900, Service().Registrations().Find("ABCDEFGHIJKLMNOP")->enrolledAt);
+
+    const std::string broken = m_dir + "/broken-state.txt";
+    CTestEnvironment::WriteFile(broken, "# VESK! reference alert service state\nsomething else\n");
+    options.statePath = broken;
+    m_service.reset();
+    service::CAlertService refused(options);
+    EXPECT_THROW(refused.Start(0), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::exists(broken)) << "left as it was";
 }
 
 TEST_F(ExchangeTest, RequestLogShowsKeysInTheOrderTheClientSentThem)

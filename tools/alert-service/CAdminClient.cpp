@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@ namespace vesk::service
 namespace
 {
 constexpr std::string_view kScheme = "https://";
+constexpr std::string_view kPlainScheme = "http://";
 
 std::string ReadAll(const std::string& path)
 {
@@ -43,11 +45,13 @@ int Answer(const httplib::Result& result, std::string& answer)
 }
 } // namespace
 
-CAdminClient::CAdminClient(std::string baseUrl, std::string caPath) : m_caPath(std::move(caPath))
+CAdminClient::CAdminClient(std::string baseUrl, std::string caPath, std::string token)
+    : m_caPath(std::move(caPath)), m_token(std::move(token))
 {
-    if (baseUrl.rfind(kScheme, 0) != 0)
-        throw std::runtime_error("the service address must start with https://");
-    std::string rest = baseUrl.substr(kScheme.size());
+    m_plain = baseUrl.rfind(kPlainScheme, 0) == 0;
+    if (!m_plain && baseUrl.rfind(kScheme, 0) != 0)
+        throw std::runtime_error("the service address must start with https:// or http://");
+    std::string rest = baseUrl.substr(m_plain ? kPlainScheme.size() : kScheme.size());
     rest = rest.substr(0, rest.find('/'));
     const size_t colon = rest.rfind(':');
     m_host = rest.substr(0, colon);
@@ -60,15 +64,28 @@ CAdminClient::CAdminClient(std::string baseUrl, std::string caPath) : m_caPath(s
 int CAdminClient::Run(const std::string& command, const std::string& argument,
                       std::string& answer) const
 {
-    httplib::SSLClient client(m_host, m_port);
-    client.enable_server_certificate_verification(!m_caPath.empty());
-    if (!m_caPath.empty())
-        client.set_ca_cert_path(m_caPath.c_str());
+    std::unique_ptr<httplib::ClientImpl> connection;
+    if (m_plain)
+        connection = std::make_unique<httplib::ClientImpl>(m_host, m_port);
+    else
+    {
+        auto secure = std::make_unique<httplib::SSLClient>(m_host, m_port);
+        secure->enable_server_certificate_verification(!m_caPath.empty());
+        if (!m_caPath.empty())
+            secure->set_ca_cert_path(m_caPath.c_str());
+        connection = std::move(secure);
+    }
+    httplib::ClientImpl& client = *connection;
+    if (!m_token.empty())
+        client.set_bearer_token_auth(m_token.c_str());
     const char* form = "application/x-www-form-urlencoded";
     if (command == "push")
         return Answer(client.Post("/admin/push", ReadAll(argument), "text/plain"), answer);
     if (command == "fault")
         return Answer(client.Post("/admin/fault", argument, form), answer);
+    if (command == "withdraw")
+        return Answer(client.Post("/admin/withdraw", "id=" + CFormData::Encode(argument), form),
+                      answer);
     if (command == "reset")
         return Answer(client.Post("/admin/reset", argument == "all" ? "scope=all" : "", form),
                       answer);

@@ -5,12 +5,14 @@
 namespace vesk::service
 {
 
-// Sends one administration command to a running service over HTTPS.
+// Sends one administration command to a running service.
 class CAdminClient
 {
 public:
-    // baseUrl "https://host:port"; caPath "" skips certificate verification.
-    CAdminClient(std::string baseUrl, std::string caPath);
+    // baseUrl "https://host:port" (or "http://" for a service behind a
+    // front, on this machine); caPath "" skips certificate verification;
+    // token "" sends no credentials.
+    CAdminClient(std::string baseUrl, std::string caPath, std::string token = "");
 
     // Runs the command (see CCommandLine) and puts the service's answer (or
     // the transport error) into answer. Returns the HTTP status, 0 when no
@@ -22,6 +24,8 @@ private:
     std::string m_host;
     int m_port = 443;
     std::string m_caPath;
+    std::string m_token;
+    bool m_plain = false;
 };
 
 } // namespace vesk::service

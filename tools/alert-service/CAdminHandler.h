@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alert-service/CAuditLog.h"
 #include "alert-service/CCatalogue.h"
 #include "alert-service/CFaultInjector.h"
 #include "alert-service/CRegistrationStore.h"
@@ -25,18 +26,24 @@ public:
         CSessionTable& sessions;
         CFaultInjector& faults;
         CRequestLog& requests;
+        CAuditLog& audit;
         CServiceClock clock;
     };
 
     explicit CAdminHandler(Parts parts);
 
-    CServiceResponse Handle(const CServiceRequest& request);
+    // actor: who the administration credentials say sent the request.
+    CServiceResponse Handle(const CServiceRequest& request, const std::string& actor = "admin");
 
 private:
     CServiceResponse AddFault(const CServiceRequest& request);
     CServiceResponse ListFaults() const;
     CServiceResponse Reset(const CServiceRequest& request);
+    CServiceResponse Route(const CServiceRequest& request, const std::string& actor);
     CServiceResponse Push(const CServiceRequest& request);
+    CServiceResponse Withdraw(const CServiceRequest& request);
+    CServiceResponse Publish(const CServiceRequest& request, const std::string& actor);
+    CServiceResponse Published() const;
     CServiceResponse Requests(const CServiceRequest& request) const;
     CServiceResponse Headlines(const CServiceRequest& request) const;
     CServiceResponse Registrations() const;

@@ -5,6 +5,16 @@
 namespace vesk::service
 {
 
+namespace
+{
+bool IsFor(const CHeadlineEntry& entry, const CRegistration* who)
+{
+    return entry.segment.IsEveryone() || (who != nullptr && entry.segment.Matches(*who));
+}
+} // namespace
+
+CCatalogue::CCatalogue(CHeadlineStore& store) : m_store(store) {}
+
 void CCatalogue::Replace(std::vector<CHeadlineEntry> entries)
 {
     std::lock_guard lock(m_mutex);
@@ -13,34 +23,46 @@ void CCatalogue::Replace(std::vector<CHeadlineEntry> entries)
 
 void CCatalogue::Push(std::vector<CHeadlineEntry> entries, std::time_t now)
 {
-    std::lock_guard lock(m_mutex);
-    for (CHeadlineEntry& entry : entries)
-    {
-        std::erase_if(m_pushed, [&](const CScheduledHeadline& pushed)
-                      { return pushed.entry.id == entry.id; });
-        m_pushed.push_back(CScheduledHeadline{std::move(entry), now});
-    }
+    m_store.Publish(entries, now);
+    Refresh();
+}
+
+bool CCatalogue::Withdraw(const std::string& id)
+{
+    const bool withdrawn = m_store.Withdraw(id);
+    Refresh();
+    return withdrawn;
 }
 
 void CCatalogue::ClearPushed()
 {
-    std::lock_guard lock(m_mutex);
-    m_pushed.clear();
+    m_store.Clear();
+    Refresh();
 }
 
-std::vector<CScheduledHeadline> CCatalogue::Due(std::time_t anchor, std::time_t now) const
+void CCatalogue::Refresh()
+{
+    std::vector<CScheduledHeadline> pushed = m_store.Load();
+    std::lock_guard lock(m_mutex);
+    m_pushed = std::move(pushed);
+    ++m_generation;
+}
+
+std::vector<CScheduledHeadline> CCatalogue::Due(std::time_t anchor, std::time_t now,
+                                                const CRegistration* who) const
 {
     std::lock_guard lock(m_mutex);
     std::vector<CScheduledHeadline> due;
     for (const CHeadlineEntry& entry : m_entries)
     {
         CScheduledHeadline scheduled{entry, anchor};
-        if (scheduled.At(entry.deactivation) > now && !IsPushedLocked(entry.id))
+        if (scheduled.At(entry.deactivation) > now && IsFor(entry, who) &&
+            !IsPushedLocked(entry.id))
             due.push_back(std::move(scheduled));
     }
     for (const CScheduledHeadline& pushed : m_pushed)
     {
-        if (pushed.At(pushed.entry.deactivation) > now)
+        if (pushed.At(pushed.entry.deactivation) > now && IsFor(pushed.entry, who))
             due.push_back(pushed);
     }
     return due;
@@ -60,6 +82,12 @@ std::optional<CHeadlineEntry> CCatalogue::Find(const std::string& id) const
             return entry;
     }
     return std::nullopt;
+}
+
+std::vector<CScheduledHeadline> CCatalogue::Published() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pushed;
 }
 
 size_t CCatalogue::Size() const

@@ -36,7 +36,10 @@ const std::set<std::string> kKnownKeys = {"type",
                                           "activation-new",
                                           "activation-old",
                                           "expiration",
-                                          "deactivation"};
+                                          "deactivation",
+                                          "segment-airport",
+                                          "segment-members",
+                                          "segment-language"};
 
 const char* const kRequiredKeys[] = {"type",           "priority",       "activation-text",
                                      "activation-new", "activation-old", "expiration",
@@ -104,10 +107,45 @@ void ApplyTime(const std::string& key, const Field& field, CHeadlineEntry& entry
         entry.deactivation = seconds;
 }
 
+// Who a published headline is for: a home airport (three letters), Flyer
+// Club members or not, a language code (letters and "-", up to 8).
+void ApplySegment(const std::string& key, const Field& field, CHeadlineEntry& entry,
+                  std::string_view origin)
+{
+    const std::string value = key == "segment-language" ? Lower(field.value) : field.value;
+    const bool letters =
+        std::all_of(value.begin(), value.end(),
+                    [](unsigned char c) { return std::isalpha(c) != 0 || c == '-'; });
+    if (key == "segment-airport")
+    {
+        if (value.size() != 3 || !letters)
+            Fail(origin, field.line, "segment-airport must be three letters");
+        std::string upper = value;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        entry.segment.homeAirport = upper;
+    }
+    else if (key == "segment-members")
+    {
+        bool members = false;
+        if (!ParseFlag(value, members))
+            Fail(origin, field.line, "segment-members must be yes or no");
+        entry.segment.members = members ? "yes" : "no";
+    }
+    else
+    {
+        if (value.empty() || value.size() > 8 || !letters)
+            Fail(origin, field.line, "segment-language must be a language code such as en-us");
+        entry.segment.language = value;
+    }
+}
+
 void ApplyField(const std::string& key, const Field& field, CHeadlineEntry& entry,
                 std::string_view origin)
 {
-    if (key == "type")
+    if (key.rfind("segment-", 0) == 0)
+        ApplySegment(key, field, entry, origin);
+    else if (key == "type")
     {
         const std::string type = Lower(field.value);
         if (type != "offer" && type != "reminder" && type != "prompt" && type != "info")

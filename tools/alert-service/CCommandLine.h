@@ -12,12 +12,14 @@ namespace vesk::service
 //   vesk-alert-service [serve options]             runs the service
 //   vesk-alert-service admin [admin options] COMMAND [ARGUMENT]
 //                                                  talks to a running one
+//   vesk-alert-service migrate [database options]  brings the schema up to date
 struct CCommandLine
 {
     enum class EMode
     {
         Serve,
         Admin,
+        Migrate,
         Help,
     };
 
@@ -29,9 +31,10 @@ struct CCommandLine
     std::string portFile;
 
     // Admin.
-    std::string url;     // base address of the running service
-    std::string caPath;  // CA bundle to verify it with; "" skips verification
-    std::string command; // push, fault, faults, reset, requests, headlines, registrations
+    std::string url;             // base address of the running service
+    std::string caPath;          // CA bundle to verify it with; "" skips verification
+    std::string credentialsPath; // NAME:TOKEN file; "" sends no credentials
+    std::string command;         // push, fault, faults, reset, requests, headlines, registrations
     std::string argument;
 
     // Throws std::invalid_argument with a message fit for the user.

@@ -120,7 +120,7 @@ CServiceResponse CExchangeHandler::InstallConfirm(const CServiceRequest& request
     xml.Value("installId", registration.installId);
     xml.Value("checksum", registration.checksum);
     xml.Value("welcomeUrl", WelcomeUrl(base));
-    CHeadlineXml::Write(xml, m_catalogue.Due(now, now), now, base);
+    CHeadlineXml::Write(xml, m_catalogue.Due(now, now, &registration), now, base);
     return CServiceResponse::Xml(xml.Finish());
 }
 
@@ -138,16 +138,20 @@ CServiceResponse CExchangeHandler::CreateSession(const CServiceRequest& request)
 CServiceResponse CExchangeHandler::GetMessages(const CServiceRequest& request,
                                                std::string_view base) const
 {
-    const int status = CredentialStatus(request);
+    // One look-up answers both: who it is and whether the checksum is its own.
+    const std::string installId = Field(request, "installId");
     const std::optional<CRegistration> registration =
-        m_registrations.Find(Field(request, "installId"));
-    if (status != kStatusOk || !registration)
-        return StatusDocument("getMessagesResponse",
-                              status != kStatusOk ? status : kStatusUnknownInstallation);
+        installId.size() == CRegistrationStore::kInstallIdLength ? m_registrations.Find(installId)
+                                                                 : std::nullopt;
+    if (!registration)
+        return StatusDocument("getMessagesResponse", kStatusUnknownInstallation);
+    if (registration->checksum != Field(request, "cksum"))
+        return StatusDocument("getMessagesResponse", kStatusChecksumMismatch);
     const std::time_t now = m_clock();
     CXmlWriter xml("getMessagesResponse");
     xml.Value("status", std::to_string(kStatusOk));
-    CHeadlineXml::Write(xml, m_catalogue.Due(registration->enrolledAt, now), now, base);
+    CHeadlineXml::Write(xml, m_catalogue.Due(registration->enrolledAt, now, &*registration), now,
+                        base);
     return CServiceResponse::Xml(xml.Finish());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "alert-service/CSegment.h"
+
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -26,6 +28,7 @@ struct CHeadlineEntry
     long long activationOld = 0;
     long long expiration = 0;
     long long deactivation = 0;
+    CSegment segment; // who it is for
 };
 
 // A catalogue entry bound to the moment its times count from.

@@ -18,6 +18,7 @@ struct CRegistration
     std::string flyerNumber;
     std::string os;
     std::string version;
+    std::string language;       // empty: not known
     std::time_t enrolledAt = 0; // catalogue schedules count from here
 };
 

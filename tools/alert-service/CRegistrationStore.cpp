@@ -1,201 +1,177 @@
 #include "alert-service/CRegistrationStore.h"
 
-#include "alert-service/CFormData.h"
 #include "alert-service/CRandomText.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace vesk::service
 {
 namespace
 {
-constexpr std::string_view kHeader =
-    "# VESK! reference alert service state, one installation a line";
-constexpr std::string_view kPrefix = "registration ";
 constexpr std::string_view kNoInstallation = "0000000000000000";
+constexpr const char* kColumns =
+    "install_id, checksum, first_name, last_name, email, home_airport, "
+    "flyer_number, os, version, language, enrolled_at";
 
-std::string Serialize(const CRegistration& r)
+CRegistration FromRow(const CSqlRow& row)
 {
-    CFormData data;
-    data.Add("installId", r.installId);
-    data.Add("checksum", r.checksum);
-    data.Add("firstName", r.firstName);
-    data.Add("lastName", r.lastName);
-    data.Add("email", r.email);
-    data.Add("homeAirport", r.homeAirport);
-    data.Add("flyerNumber", r.flyerNumber);
-    data.Add("os", r.os);
-    data.Add("version", r.version);
-    data.Add("enrolledAt", std::to_string(static_cast<long long>(r.enrolledAt)));
-    return std::string(kPrefix) + data.ToEncodedString();
-}
-
-CRegistration Deserialize(std::string_view text, const std::string& where)
-{
-    const CFormData data = CFormData::Parse(text, true);
     CRegistration r;
-    r.installId = data.Get("installId");
-    r.checksum = data.Get("checksum");
-    r.firstName = data.Get("firstName");
-    r.lastName = data.Get("lastName");
-    r.email = data.Get("email");
-    r.homeAirport = data.Get("homeAirport");
-    r.flyerNumber = data.Get("flyerNumber");
-    r.os = data.Get("os");
-    r.version = data.Get("version");
-    try
-    {
-        r.enrolledAt = static_cast<std::time_t>(std::stoll(data.Get("enrolledAt")));
-    }
-    catch (const std::exception&)
-    {
-        throw std::runtime_error(where + ": enrolledAt is not a number");
-    }
-    if (r.installId.size() != CRegistrationStore::kInstallIdLength || r.checksum.empty())
-        throw std::runtime_error(where + ": not a registration");
+    r.installId = row[0];
+    r.checksum = row[1];
+    r.firstName = row[2];
+    r.lastName = row[3];
+    r.email = row[4];
+    r.homeAirport = row[5];
+    r.flyerNumber = row[6];
+    r.os = row[7];
+    r.version = row[8];
+    r.language = row[9];
+    r.enrolledAt = static_cast<std::time_t>(std::stoll(row[10]));
     return r;
 }
 
-void CopyDetails(const CSignUpForm& form, CRegistration& r)
+std::string NewInstallId()
 {
+    for (;;)
+    {
+        std::string id = CRandomText::Make(CRegistrationStore::kInstallIdLength,
+                                           CRandomText::kUpperAlphanumeric);
+        if (id != kNoInstallation)
+            return id;
+    }
+}
+} // namespace
+
+CRegistrationStore::CRegistrationStore(CServiceDatabase& database) : m_database(database) {}
+
+CRegistration CRegistrationStore::Enroll(const CSignUpForm& form, std::time_t now)
+{
+    CRegistration r;
+    r.checksum = CRandomText::Make(kChecksumLength, CRandomText::kLowerHex);
     r.firstName = form.firstName;
     r.lastName = form.lastName;
     r.email = form.email;
     r.homeAirport = form.homeAirport;
     r.flyerNumber = form.flyerNumber;
-}
-} // namespace
-
-CRegistrationStore::CRegistrationStore(std::string statePath) : m_statePath(std::move(statePath)) {}
-
-void CRegistrationStore::Load()
-{
-    if (m_statePath.empty() || !std::filesystem::exists(m_statePath))
-        return;
-    std::ifstream in(m_statePath);
-    if (!in)
-        throw std::runtime_error(m_statePath + ": cannot be read");
-    std::vector<CRegistration> loaded;
-    std::string line;
-    for (size_t number = 1; std::getline(in, line); ++number)
-    {
-        if (line.empty() || line.front() == '#')
-            continue;
-        const std::string where = m_statePath + ":" + std::to_string(number);
-        if (line.rfind(kPrefix, 0) != 0)
-            throw std::runtime_error(where + ": not a registration");
-        loaded.push_back(Deserialize(std::string_view(line).substr(kPrefix.size()), where));
-    }
-    std::lock_guard lock(m_mutex);
-    m_registrations = std::move(loaded);
-}
-
-CRegistration CRegistrationStore::Enroll(const CSignUpForm& form, std::time_t now)
-{
-    std::lock_guard lock(m_mutex);
-    CRegistration r;
-    r.installId = NewInstallIdLocked();
-    r.checksum = CRandomText::Make(kChecksumLength, CRandomText::kLowerHex);
-    CopyDetails(form, r);
     r.os = form.os;
     r.version = form.version;
     r.enrolledAt = now;
-    m_registrations.push_back(r);
-    SaveLocked();
-    return r;
+    // 36^16 identifiers make a clash all but impossible; should one happen,
+    // the insert changes nothing and another identifier is drawn.
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        r.installId = NewInstallId();
+        bool inserted = false;
+        m_database.Transaction(
+            [&](ISqlConnection& c)
+            {
+                c.Run("INSERT INTO registrations (install_id, checksum, first_name, last_name, "
+                      "email, home_airport, flyer_number, os, version, language, enrolled_at) "
+                      "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) "
+                      "ON CONFLICT (install_id) DO NOTHING",
+                      {r.installId, r.checksum, r.firstName, r.lastName, r.email, r.homeAirport,
+                       r.flyerNumber, r.os, r.version, r.language,
+                       std::to_string(static_cast<long long>(now))});
+                inserted = c.Changes() == 1;
+            });
+        if (inserted)
+            return r;
+    }
+    throw std::runtime_error("no free installation identifier found");
+}
+
+bool CRegistrationStore::Insert(const CRegistration& r)
+{
+    bool inserted = false;
+    m_database.Transaction(
+        [&](ISqlConnection& c)
+        {
+            c.Run("INSERT INTO registrations (install_id, checksum, first_name, last_name, "
+                  "email, home_airport, flyer_number, os, version, language, enrolled_at) "
+                  "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) "
+                  "ON CONFLICT (install_id) DO NOTHING",
+                  {r.installId, r.checksum, r.firstName, r.lastName, r.email, r.homeAirport,
+                   r.flyerNumber, r.os, r.version, r.language,
+                   std::to_string(static_cast<long long>(r.enrolledAt))});
+            inserted = c.Changes() == 1;
+        });
+    return inserted;
 }
 
 ECredentials CRegistrationStore::Check(const std::string& installId,
                                        const std::string& checksum) const
 {
-    const std::optional<CRegistration> r = Find(installId);
-    if (!r)
+    if (installId.size() != kInstallIdLength || installId == kNoInstallation)
         return ECredentials::Unknown;
-    return r->checksum == checksum ? ECredentials::Valid : ECredentials::Mismatch;
+    const CSqlRows rows =
+        m_database.Run("SELECT checksum FROM registrations WHERE install_id = $1", {installId});
+    if (rows.empty())
+        return ECredentials::Unknown;
+    return rows.front().front() == checksum ? ECredentials::Valid : ECredentials::Mismatch;
 }
 
 std::optional<CRegistration> CRegistrationStore::Find(const std::string& installId) const
 {
-    std::lock_guard lock(m_mutex);
-    for (const CRegistration& r : m_registrations)
-    {
-        if (r.installId == installId)
-            return r;
-    }
-    return std::nullopt;
+    const CSqlRows rows = m_database.Run(std::string("SELECT ") + kColumns +
+                                             " FROM registrations WHERE install_id = $1",
+                                         {installId});
+    if (rows.empty())
+        return std::nullopt;
+    return FromRow(rows.front());
 }
 
 bool CRegistrationStore::Update(const std::string& installId, const CSignUpForm& form)
 {
-    std::lock_guard lock(m_mutex);
-    for (CRegistration& r : m_registrations)
-    {
-        if (r.installId == installId)
+    bool updated = false;
+    m_database.Transaction(
+        [&](ISqlConnection& c)
         {
-            CopyDetails(form, r);
-            SaveLocked();
-            return true;
-        }
-    }
-    return false;
+            c.Run("UPDATE registrations SET first_name = $2, last_name = $3, email = $4, "
+                  "home_airport = $5, flyer_number = $6 WHERE install_id = $1",
+                  {installId, form.firstName, form.lastName, form.email, form.homeAirport,
+                   form.flyerNumber});
+            updated = c.Changes() > 0;
+        });
+    return updated;
 }
 
 bool CRegistrationStore::Remove(const std::string& installId)
 {
-    std::lock_guard lock(m_mutex);
-    const size_t removed = std::erase_if(m_registrations, [&](const CRegistration& r)
-                                         { return r.installId == installId; });
-    if (removed > 0)
-        SaveLocked();
-    return removed > 0;
+    bool removed = false;
+    m_database.Transaction(
+        [&](ISqlConnection& c)
+        {
+            c.Run("DELETE FROM sessions WHERE install_id = $1", {installId});
+            c.Run("DELETE FROM registrations WHERE install_id = $1", {installId});
+            removed = c.Changes() > 0;
+        });
+    return removed;
 }
 
 void CRegistrationStore::Clear()
 {
-    std::lock_guard lock(m_mutex);
-    m_registrations.clear();
-    SaveLocked();
+    m_database.Transaction(
+        [](ISqlConnection& c)
+        {
+            c.Run("DELETE FROM sessions", {});
+            c.Run("DELETE FROM registrations", {});
+        });
 }
 
 std::vector<CRegistration> CRegistrationStore::All() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_registrations;
+    std::vector<CRegistration> all;
+    for (const CSqlRow& row :
+         m_database.Run(std::string("SELECT ") + kColumns +
+                        " FROM registrations ORDER BY enrolled_at, install_id"))
+        all.push_back(FromRow(row));
+    return all;
 }
 
-std::string CRegistrationStore::NewInstallIdLocked() const
+size_t CRegistrationStore::Count() const
 {
-    for (;;)
-    {
-        std::string id = CRandomText::Make(kInstallIdLength, CRandomText::kUpperAlphanumeric);
-        const bool taken = std::any_of(m_registrations.begin(), m_registrations.end(),
-                                       [&](const CRegistration& r) { return r.installId == id; });
-        if (!taken && id != kNoInstallation)
-            return id;
-    }
-}
-
-void CRegistrationStore::SaveLocked() const
-{
-    if (m_statePath.empty())
-        return;
-    namespace fs = std::filesystem;
-    const std::string temporary = m_statePath + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << kHeader << "\n";
-        for (const CRegistration& r : m_registrations)
-            out << Serialize(r) << "\n";
-        if (!out.flush())
-            throw std::runtime_error(temporary + ": cannot be written");
-    }
-    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::replace);
-    fs::rename(temporary, m_statePath);
+    const CSqlRows rows = m_database.Run("SELECT COUNT(*) FROM registrations");
+    return rows.empty() ? 0 : std::stoul(rows.front().front());
 }
 
 } // namespace vesk::service

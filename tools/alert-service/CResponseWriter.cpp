@@ -51,6 +51,8 @@ void CResponseWriter::Write(const CServiceResponse& response, httplib::Response&
     out.status = response.status;
     if (!response.location.empty())
         out.set_header("Location", response.location);
+    for (const auto& [name, value] : response.headers)
+        out.set_header(name, value);
     if (response.delivery == EDelivery::Whole || response.body.empty())
     {
         out.set_content(response.body, response.contentType.c_str());

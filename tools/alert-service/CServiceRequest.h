@@ -24,6 +24,7 @@ struct CServiceRequest
     std::string host;
     std::string userAgent;
     std::string contentType;
+    std::string authorization; // the Authorization header (administration only)
     // The client writes the service's keys and values without any escaping,
     // so those are read exactly as sent; pages and the sign-up form come
     // from a browser, which escapes, and are decoded.

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vesk::service
 {
@@ -24,7 +26,8 @@ struct CServiceResponse
     int status = 200;
     std::string contentType = "text/plain; charset=UTF-8";
     std::string body;
-    std::string location; // sent as Location when not empty
+    std::string location;                                     // sent as Location when not empty
+    std::vector<std::pair<std::string, std::string>> headers; // more headers to send
 
     EDelivery delivery = EDelivery::Whole;
     size_t chunkBytes = 0;                // Trickled: bytes per piece

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "alert-service/store/CServiceDatabase.h"
+
 #include <ctime>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -10,15 +10,16 @@ namespace vesk::service
 {
 
 // Short-lived session identifiers ("disc") that let the customer's browser
-// open the registration pages of one installation. Safe to use from several
-// threads.
+// open the registration pages of one installation, kept in the service's
+// database so that every service process knows them. Safe to use from
+// several threads.
 class CSessionTable
 {
 public:
     static constexpr std::time_t kDefaultLifetime = 30 * 60;
     static constexpr size_t kIdLength = 32;
 
-    explicit CSessionTable(std::time_t lifetime = kDefaultLifetime);
+    explicit CSessionTable(CServiceDatabase& database, std::time_t lifetime = kDefaultLifetime);
 
     std::string Open(const std::string& installId, std::time_t now);
     // The installation a session belongs to, while it has not expired.
@@ -27,15 +28,8 @@ public:
     void Clear();
 
 private:
-    struct Session
-    {
-        std::string installId;
-        std::time_t expires = 0;
-    };
-
+    CServiceDatabase& m_database;
     std::time_t m_lifetime;
-    mutable std::mutex m_mutex;
-    std::map<std::string, Session> m_sessions;
 };
 
 } // namespace vesk::service

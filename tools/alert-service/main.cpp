@@ -2,6 +2,7 @@
 // small client for its administration interface.
 
 #include "alert-service/CAdminClient.h"
+#include "alert-service/CAdminCredentials.h"
 #include "alert-service/CAlertService.h"
 #include "alert-service/CCommandLine.h"
 
@@ -57,9 +58,26 @@ int Serve(const CCommandLine& line)
     return 0;
 }
 
+int Migrate(const CCommandLine& line)
+{
+    vesk::service::CServiceDatabase database(
+        vesk::service::CAlertService::DatabaseAddress(line.options),
+        vesk::service::CAlertService::DatabaseSchema(line.options));
+    const auto [before, after] = database.Open();
+    std::cout << database.Describe() << ": schema version " << after;
+    if (before != after)
+        std::cout << " (was " << before << ")";
+    std::cout << "\n";
+    return 0;
+}
+
 int Admin(const CCommandLine& line)
 {
-    const vesk::service::CAdminClient client(line.url, line.caPath);
+    const vesk::service::CAdminClient client(
+        line.url, line.caPath,
+        line.credentialsPath.empty()
+            ? std::string()
+            : vesk::service::CAdminCredentials::FirstToken(line.credentialsPath));
     std::string answer;
     const int status = client.Run(line.command, line.argument, answer);
     (status == 200 ? std::cout : std::cerr) << answer;
@@ -86,6 +104,8 @@ int main(int argc, char** argv)
             std::cout << CCommandLine::Usage();
             return 0;
         }
+        if (line.mode == CCommandLine::EMode::Migrate)
+            return Migrate(line);
         return line.mode == CCommandLine::EMode::Admin ? Admin(line) : Serve(line);
     }
     catch (const std::exception& error)

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Load benchmark of the deployed shape: nginx (the shipped site file) in
+front of service processes on one PostgreSQL database (a private cluster),
+every poll a new TLS connection ("Connection: close"), driven by wrk; beside
+it, the same nginx serving the same answer as a static file with the same
+TLS settings. Reports polls/s, polls/s per core of server CPU (nginx +
+service + PostgreSQL, from /proc) and latency percentiles.
+
+    bench/front/front_bench.py [--seconds 5] [--connections 50] [--threads 2]
+                               [--processes 2] [--installations 200]
+
+Needs a debug or release build (VESK_BIN_DIR, default build/debug/bin),
+nginx, wrk and the PostgreSQL server programs."""
+
+import argparse
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tests", "tools", "front"))
+
+import front  # noqa: E402
+
+CLUSTER = os.path.join(ROOT, "scripts", "pg-test-cluster.sh")
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def processes():
+    """pid -> (ppid, cpu seconds) of every process."""
+    table = {}
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % name) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        # After the command: state, ppid, ... utime (14th), stime (15th),
+        # cutime, cstime of the whole stat line.
+        table[int(name)] = (int(fields[1]), (int(fields[11]) + int(fields[12])) / TICKS)
+    return table
+
+
+def tree_cpu(roots):
+    """CPU seconds used so far by the roots and all their descendants."""
+    table = processes()
+    children = {}
+    for pid, (ppid, _) in table.items():
+        children.setdefault(ppid, []).append(pid)
+    total, todo, seen = 0.0, list(roots), set()
+    while todo:
+        pid = todo.pop()
+        if pid in seen or pid not in table:
+            continue
+        seen.add(pid)
+        total += table[pid][1]
+        todo.extend(children.get(pid, []))
+    return total
+
+
+def wrk(url, seconds, connections, threads, script):
+    out = subprocess.run(["wrk", "-t%d" % threads, "-c%d" % connections, "-d%ds" % seconds,
+                          "--latency", "-s", script, url],
+                         capture_output=True, text=True, check=True).stdout
+    rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
+
+    def percentile(p):
+        match = re.search(r"\s%s%%\s+([\d.]+)(us|ms|s)" % p, out)
+        value, unit = float(match.group(1)), match.group(2)
+        return value * {"us": 0.001, "ms": 1.0, "s": 1000.0}[unit]
+    errors = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
+    socket_errors = re.search(r"Socket errors: ([^\n]+)", out)
+    return {"rate": rate, "p50": percentile(50), "p99": percentile(99),
+            "non2xx": int(errors.group(1)) if errors else 0,
+            "socket": socket_errors.group(1) if socket_errors else "none"}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--seconds", type=int, default=5)
+    parser.add_argument("--connections", type=int, default=50)
+    parser.add_argument("--threads", type=int, default=2)
+    parser.add_argument("--processes", type=int, default=2)
+    parser.add_argument("--installations", type=int, default=200)
+    args = parser.parse_args()
+
+    folder = front.make_folder()
+    cluster = os.path.join(folder, "postgresql")
+    database = subprocess.run(["bash", CLUSTER, "start", cluster], capture_output=True,
+                              text=True, check=True).stdout.strip()
+    services, nginx = [], None
+    try:
+        services = [front.Service(folder, "service%d" % i, database, "bench",
+                                  ["--rate-limit", "0"]).start()
+                    for i in range(args.processes)]
+        nginx = front.Front(folder, [s.port for s in services], sign_up_limit=False)
+        static_port = front.free_port()
+        static_root = os.path.join(folder, "static")
+        os.makedirs(static_root)
+        nginx.set_extra("""server {
+    listen 127.0.0.1:%d ssl;
+    ssl_certificate %s;
+    ssl_certificate_key %s;
+    ssl_protocols TLSv1.2 TLSv1.3;
+    ssl_ecdh_curve X25519:prime256v1;
+    ssl_session_cache shared:vesk_tls:64m;
+    ssl_session_timeout 35m;
+    keepalive_timeout 5s;
+    location / { root %s; default_type text/xml; }
+}
+""" % (static_port, nginx.ca, nginx.ca.replace(".pem", ".key"), static_root))
+        nginx.start()
+
+        who = []
+        for _ in range(args.installations):
+            status, xml = nginx.request("POST", "/vesk/confirm", front.SIGN_UP)
+            who.append((front.field(xml, "installId"), front.field(xml, "checksum")))
+        status, answer = nginx.request("POST", "/vesk/service", front.poll_body(*who[0]))
+        with open(os.path.join(static_root, "answer.xml"), "w") as f:
+            f.write(answer)
+
+        poll_script = os.path.join(folder, "poll.lua")
+        bodies = ",\n".join('"%s"' % front.poll_body(*w) for w in who)
+        with open(poll_script, "w") as f:
+            f.write("""local bodies = {%s}
+wrk.method = "POST"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+wrk.headers["Connection"] = "close"
+request = function()
+  return wrk.format(nil, "/vesk/service", nil, bodies[math.random(#bodies)])
+end
+""" % bodies)
+        static_script = os.path.join(folder, "static.lua")
+        with open(static_script, "w") as f:
+            f.write('wrk.headers["Connection"] = "close"\nwrk.path = "/answer.xml"\n')
+
+        postmaster = int(open(os.path.join(cluster, "data", "postmaster.pid")).readline())
+        roots = [nginx.process.pid, postmaster] + [s.process.pid for s in services]
+        rows = []
+        for name, url, script in (
+                ("nginx static file", "https://127.0.0.1:%d/answer.xml" % static_port, static_script),
+                ("nginx + %d service processes + PostgreSQL" % args.processes,
+                 "https://127.0.0.1:%d/vesk/service" % nginx.port, poll_script)):
+            before, started = tree_cpu(roots), time.monotonic()
+            result = wrk(url, args.seconds, args.connections, args.threads, script)
+            cores = (tree_cpu(roots) - before) / (time.monotonic() - started)
+            result["cores"] = cores
+            result["per_core"] = result["rate"] / cores if cores > 0 else 0
+            rows.append((name, result))
+        print("answer: %d bytes; %d connections, %d wrk threads, %d s; new TLS connection per poll"
+              % (len(answer), args.connections, args.threads, args.seconds))
+        print("| setup | polls/s | server cores busy | polls/s per core | p50 ms | p99 ms | non-2xx | socket errors |")
+        print("|---|---|---|---|---|---|---|---|")
+        for name, r in rows:
+            print("| %s | %.0f | %.2f | %.0f | %.1f | %.1f | %d | %s |" % (
+                name, r["rate"], r["cores"], r["per_core"], r["p50"], r["p99"], r["non2xx"],
+                r["socket"]))
+        print("service / static: %.2f of the rate, %.2f per core" % (
+            rows[1][1]["rate"] / rows[0][1]["rate"], rows[1][1]["per_core"] / rows[0][1]["per_core"]))
+    finally:
+        if nginx:
+            nginx.stop()
+        for s in services:
+            s.stop()
+        subprocess.run(["bash", CLUSTER, "stop", cluster], check=False)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    random.seed(1)
+    main()
