@@ -67,30 +67,43 @@ class Desktop:
         self.root = tempfile.mkdtemp(prefix="vesk-gui-")
         self.procs = []
         self.env = dict(os.environ)
+        self._private_home()
+        self.display = self._start_xvfb(size)
+        self.env["DISPLAY"] = self.display
+        self._start_bus()
+        # No system bus unless a test brings its own: the machine's login
+        # and network managers stay out of the tests.
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.root, "no-system-bus")
+        if notifications:
+            self.start_notifications()
+        if tray:
+            self.start_tray()
+
+    def _private_home(self):
+        """Makes the throwaway HOME and XDG tree below root and points the
+        environment at it; English unless a test chooses a language (its
+        program's --lang)."""
+        for d in ("home", "runtime", "config", "data", "cache"):
+            os.makedirs(os.path.join(self.root, d), mode=0o700)
         self.env.update({"HOME": os.path.join(self.root, "home"),
                          "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
                          "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
                          "XDG_DATA_HOME": os.path.join(self.root, "data"),
                          "XDG_CACHE_HOME": os.path.join(self.root, "cache")})
-        # English unless a test chooses a language (its program's --lang).
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             self.env.pop(name, None)
         self.env["LANG"] = "C.UTF-8"
-        for d in ("home", "runtime", "config", "data", "cache"):
-            os.makedirs(os.path.join(self.root, d), mode=0o700)
-        self.display = self._start_xvfb(size)
-        self.env["DISPLAY"] = self.display
-        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                             env=self.env, capture_output=True, text=True, check=True).stdout.split()
+
+    def run(self, argv, **kw):
+        """Runs a command on the desktop and waits for it."""
+        return subprocess.run(argv, env=kw.pop("env", self.env), **kw)
+
+    def _start_bus(self):
+        """A private session bus, which ends in close()."""
+        bus = self.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                       capture_output=True, text=True, check=True).stdout.split()
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
-        # No system bus unless a test brings its own: the machine's login
-        # and network managers stay out of the tests.
-        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.root, "no-system-bus")
         self.bus_pid = int(bus[1])
-        if notifications:
-            self.start_notifications()
-        if tray:
-            self.start_tray()
 
     def _start_xvfb(self, size):
         """Xvfb picks a free display number itself and writes it once it
@@ -253,19 +266,28 @@ class Desktop:
             raise AssertionError("only %d pixels of colour %s, not more than %d" % (counts[0], rgb, above))
         return counts[0]
 
-    def close(self):
+    def _stop_processes(self, grace=5):
+        """Ends what the desktop started, the last first; seconds of grace
+        each before it is killed."""
         for proc in reversed(self.procs):
             if proc.poll() is None:
                 proc.terminate()
                 try:
-                    proc.wait(5)
+                    proc.wait(grace)
                 except subprocess.TimeoutExpired:
                     proc.kill()
                     proc.wait()
-        try:
-            os.kill(self.bus_pid, signal.SIGTERM)
-        except OSError:
-            pass
+
+    def _stop_bus(self):
+        if self.bus_pid is not None and self.bus_pid > 0:
+            try:
+                os.kill(self.bus_pid, signal.SIGTERM)
+            except OSError:
+                pass
+
+    def close(self):
+        self._stop_processes()
+        self._stop_bus()
         shutil.rmtree(self.root, ignore_errors=True)
 
 
