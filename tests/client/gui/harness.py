@@ -183,6 +183,13 @@ class Desktop:
         return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True,
                               text=True).stdout
 
+    def keys(self, *names, pause=0.15):
+        """Presses the keys one after the other, with a pause after each
+        for what it does to take effect."""
+        for name in names:
+            self.xdotool("key", "--clearmodifiers", name)
+            time.sleep(pause)
+
     def move_pointer(self, x, y):
         """Moves the pointer there and waits until it is. xdotool's --sync
         waits for a motion, which never comes when the pointer is there
@@ -589,6 +596,13 @@ class _Program:
         x, y, _, _ = self.geometry(window)
         self.desktop.move_pointer(x + dx, y + dy)
         self.desktop.xdotool("click", button)
+
+    def focus_page(self, window, dx=200, dy=300):
+        """Activates the window and clicks on an empty part of its page,
+        which gives the view the keyboard."""
+        self.desktop.xdotool("windowactivate", "--sync", window)
+        self.click_window(window, dx, dy)
+        time.sleep(0.3)
 
     def stop(self):
         if self.proc is not None and self.proc.poll() is None:
