@@ -126,16 +126,6 @@ class Session(harness.Desktop):
             kw.update(user=self.user.uid, group=self.user.gid, extra_groups=[])
         return kw
 
-    def run(self, argv, **kw):
-        return super().run(argv, **self._as_user(kw))
-
-    def _start(self, argv, **kw):
-        kw.setdefault("stdout", subprocess.DEVNULL)
-        kw.setdefault("stderr", subprocess.DEVNULL)
-        proc = subprocess.Popen(argv, env=kw.pop("env", self.env), **self._as_user(kw))
-        self.procs.append(proc)
-        return proc
-
     def give_away(self, path):
         """Hands what the test made to the session's user."""
         if self.user is None:
@@ -326,14 +316,6 @@ class Program(dh.Program):
         # As a desktop session starts it: the toolkit chooses its platform.
         self.env.pop("QT_QPA_PLATFORM", None)
         session.give_away(session.root)
-
-    def launch(self):
-        if self.log is not None:
-            self.log.close()
-        self.started = time.time()
-        self.log = open(os.path.join(self.dir, "stderr.txt"), "a")
-        self.proc = subprocess.Popen([self.program] + self.args, env=self.env, stdout=self.log,
-                                     stderr=self.log, **self.desktop._as_user({}))
 
     def second_start(self, timeout=30):
         """Starts the program again while it runs; its exit status."""

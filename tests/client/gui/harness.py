@@ -94,9 +94,14 @@ class Desktop:
             self.env.pop(name, None)
         self.env["LANG"] = "C.UTF-8"
 
+    def _as_user(self, kw):
+        """The options of a process that runs as the desktop's user: here
+        the test's own."""
+        return kw
+
     def run(self, argv, **kw):
         """Runs a command on the desktop and waits for it."""
-        return subprocess.run(argv, env=kw.pop("env", self.env), **kw)
+        return subprocess.run(argv, env=kw.pop("env", self.env), **self._as_user(kw))
 
     def _start_bus(self):
         """A private session bus, which ends in close()."""
@@ -137,7 +142,7 @@ class Desktop:
     def _start(self, argv, **kw):
         kw.setdefault("stdout", subprocess.DEVNULL)
         kw.setdefault("stderr", subprocess.DEVNULL)
-        proc = subprocess.Popen(argv, env=self.env, **kw)
+        proc = subprocess.Popen(argv, env=kw.pop("env", self.env), **self._as_user(kw))
         self.procs.append(proc)
         return proc
 
@@ -450,7 +455,7 @@ class _Program:
         self.started = time.time()
         self.log = open(os.path.join(self.dir, "stderr.txt"), "a")
         self.proc = subprocess.Popen([self.program] + self.args, env=self.env, stdout=self.log,
-                                     stderr=self.log)
+                                     stderr=self.log, **self.desktop._as_user({}))
 
     def _read(self, name):
         try:
