@@ -18,7 +18,6 @@ import ctypes
 import os
 import pwd
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -29,9 +28,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "demo"))
 sys.path.insert(0, os.path.join(HERE, "..", "client", "gui"))
 
 import demo_harness as dh  # noqa: E402
+import desktop_tools  # noqa: E402
 import harness  # noqa: E402
 
-SYSTEM_PYTHON = "/usr/bin/python3"
+SYSTEM_PYTHON = desktop_tools.SYSTEM_PYTHON
 USER = "vesk-session"
 wait_for = harness.wait_for
 
@@ -110,26 +110,13 @@ class Session(harness.Desktop):
         self.user = _User() if kind == "sway" and os.geteuid() == 0 else None
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("WAYLAND", "XDG_", "QT_"))}
         self.env.pop("DISPLAY", None)
-        self.env.update({"HOME": os.path.join(self.root, "home"),
-                         "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
-                         "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
-                         "XDG_DATA_HOME": os.path.join(self.root, "data"),
-                         "XDG_CACHE_HOME": os.path.join(self.root, "cache"),
-                         "LANG": "C.UTF-8"})
-        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
-            self.env.pop(name, None)
-        for d in ("home", "runtime", "config", "data", "cache"):
-            os.makedirs(os.path.join(self.root, d), mode=0o700)
+        self._private_home()
         self.give_away(self.root)
-        bus = self.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                       capture_output=True, text=True, check=True).stdout.split()
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
-        self.bus_pid = int(bus[1])
+        self._start_bus()
         self.notifications = os.path.join(self.root, "notifications.jsonl")
         self.notifier = self._start([SYSTEM_PYTHON, os.path.join(HERE, "..", "client", "gui",
                                                                  "fake_notifications.py"), self.notifications],
                                     stdin=subprocess.PIPE)
-        self.watcher_file = None
         getattr(self, "_start_" + kind)()
         self.display = self.env["DISPLAY"]
 
@@ -138,16 +125,6 @@ class Session(harness.Desktop):
         if self.user is not None:
             kw.update(user=self.user.uid, group=self.user.gid, extra_groups=[])
         return kw
-
-    def run(self, argv, **kw):
-        return subprocess.run(argv, env=kw.pop("env", self.env), **self._as_user(kw))
-
-    def _start(self, argv, **kw):
-        kw.setdefault("stdout", subprocess.DEVNULL)
-        kw.setdefault("stderr", subprocess.DEVNULL)
-        proc = subprocess.Popen(argv, env=kw.pop("env", self.env), **self._as_user(kw))
-        self.procs.append(proc)
-        return proc
 
     def give_away(self, path):
         """Hands what the test made to the session's user."""
@@ -236,9 +213,7 @@ class Session(harness.Desktop):
         self.env.update({"WAYLAND_DISPLAY": wayland, "DISPLAY": display, "XDG_SESSION_TYPE": "wayland",
                          "XDG_CURRENT_DESKTOP": "KDE"})
         self._x_reachable()
-        self.watcher_file = os.path.join(self.root, "watched.txt")
-        self._start([SYSTEM_PYTHON, os.path.join(HERE, "sni_watcher.py"), self.watcher_file])
-        wait_for(lambda: self.watched_items() is not None, timeout=30, what="the stand-in watcher")
+        self.watcher = desktop_tools.StatusWatcher(self, os.path.join(self.root, "watcher.jsonl"))
 
     def click(self, window, x, y, width, height, button):
         """A click in the middle of the window, sent to it as the X server
@@ -319,19 +294,8 @@ class Session(harness.Desktop):
             os.remove(part)
 
     def close(self):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(10)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
-        if self.bus_pid is not None and self.bus_pid > 0:
-            try:
-                os.kill(self.bus_pid, signal.SIGTERM)
-            except OSError:
-                pass
+        self._stop_processes(grace=10)
+        self._stop_bus()
         if self.user is not None:
             # The user goes once the last of its processes has (the
             # compositor's XWayland and bar end with it, a moment later).
@@ -352,14 +316,6 @@ class Program(dh.Program):
         # As a desktop session starts it: the toolkit chooses its platform.
         self.env.pop("QT_QPA_PLATFORM", None)
         session.give_away(session.root)
-
-    def launch(self):
-        if self.log is not None:
-            self.log.close()
-        self.started = time.time()
-        self.log = open(os.path.join(self.dir, "stderr.txt"), "a")
-        self.proc = subprocess.Popen([self.program] + self.args, env=self.env, stdout=self.log,
-                                     stderr=self.log, **self.desktop._as_user({}))
 
     def second_start(self, timeout=30):
         """Starts the program again while it runs; its exit status."""

@@ -78,33 +78,74 @@ def focus_lines(client):
     return lines
 
 
-class FakeNotifications:
-    """The stand-in notification service on the desktop's session bus."""
+class StandIn:
+    """A stand-in peer of the program: a script of this folder, started on
+    the desktop's session bus and display with a file of the desktop's
+    folder as its first argument, in which it records what it sees as JSON
+    lines; it writes FILE.ready once it serves. Lines to its standard
+    input are its commands; it ends when that closes."""
 
-    def __init__(self, desktop):
-        self.path = os.path.join(desktop.root, "notifications.jsonl")
-        self.proc = subprocess.Popen([SYSTEM_PYTHON, os.path.join(HERE, "fake_notifications.py"), self.path],
-                                     env=desktop.env, stdin=subprocess.PIPE, text=True)
-        desktop.procs.append(self.proc)
-        harness.wait_for(lambda: os.path.exists(self.path + ".ready"), what="notification service")
+    def __init__(self, desktop, script, path, *args, python=SYSTEM_PYTHON, what="stand-in peer"):
+        self.path = path
+        if os.path.exists(path + ".ready"):
+            os.remove(path + ".ready")
+        # Started as the desktop starts its own processes (a session's as
+        # its user); what the script says goes to the test's output.
+        self.proc = desktop._start([python, os.path.join(HERE, script), path] + list(args),
+                                   stdin=subprocess.PIPE, stdout=None, stderr=None, text=True)
+        harness.wait_for(lambda: os.path.exists(path + ".ready"), what=what)
 
-    def calls(self):
+    def records(self):
         try:
             with open(self.path) as f:
                 return [json.loads(l) for l in f if l.strip()]
         except FileNotFoundError:
             return []
 
-    def wait(self, count=1, timeout=30):
-        return harness.wait_for(lambda: len(self.calls()) >= count and self.calls(), timeout,
-                                what="%d notifications" % count)
+    def events(self, kind):
+        return [e for e in self.records() if e["event"] == kind]
+
+    def command(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
 
     def close(self):
         self.proc.stdin.close()
 
+    def stop(self):
+        self.close()
+        self.proc.terminate()
+        self.proc.wait(10)
+
+
+class FakeNotifications(StandIn):
+    """The stand-in notification service on the desktop's session bus."""
+
+    def __init__(self, desktop):
+        super().__init__(desktop, "fake_notifications.py", os.path.join(desktop.root, "notifications.jsonl"),
+                         what="notification service")
+
+    def calls(self):
+        return self.records()
+
+    def wait(self, count=1, timeout=30):
+        return harness.wait_for(lambda: len(self.calls()) >= count and self.calls(), timeout,
+                                what="%d notifications" % count)
+
     def invoke(self, number, action="default"):
-        self.proc.stdin.write("invoke %d %s\n" % (number, action))
-        self.proc.stdin.flush()
+        self.command("invoke %d %s" % (number, action))
+
+
+class StatusWatcher(StandIn):
+    """The stand-in StatusNotifierWatcher (fake_status_watcher.py), with a
+    tray host or, with host=False, without one until host_comes()."""
+
+    def __init__(self, desktop, path, host=True):
+        super().__init__(desktop, "fake_status_watcher.py", path, *([] if host else ["--no-host"]),
+                         what="status notifier watcher")
+
+    def host_comes(self):
+        self.command("host")
 
 
 def settle(seconds=0.3):

@@ -60,9 +60,7 @@ def headline(ident, text, new=True):
 
 
 def keys(desktop, *names):
-    for name in names:
-        desktop.xdotool("key", "--clearmodifiers", name)
-        time.sleep(0.1)
+    desktop.keys(*names, pause=0.1)
 
 
 def focus_page(client, window, x=200, y=90):

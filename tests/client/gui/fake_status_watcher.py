@@ -6,7 +6,10 @@ the item then shows when asked ("item": its title, tooltip title, icon name
 and icon sizes) and every item whose service leaves the bus ("gone").
 With --no-host it starts without a tray host and reports one only after a
 line "host" on its standard input, as a watcher does that comes up before
-the panel. Runs under the system's Python, which has PyGObject."""
+the panel. Its items' registered names (service and object path) are the
+watcher's RegisteredStatusNotifierItems, as a host reads them. The tray
+tests and the kwin session, whose watcher lives in the workspace's daemon,
+use it. Runs under the system's Python, which has PyGObject."""
 
 import json
 import sys
@@ -67,7 +70,15 @@ def main(out_path, host):
     def call(connection, sender, path, interface, method, args, invocation):
         if method == "RegisterStatusNotifierItem":
             (argument,) = args.unpack()
-            service, item_path = (sender, argument) if argument.startswith("/") else (argument, "/StatusNotifierItem")
+            # An item names its service, its object path (then it is at its
+            # sender) or both.
+            if argument.startswith("/"):
+                service, item_path = sender, argument
+            elif "/" in argument:
+                service, _, rest = argument.partition("/")
+                item_path = "/" + rest
+            else:
+                service, item_path = argument, "/StatusNotifierItem"
             state["items"][service] = item_path
             record({"event": "registered", "service": service, "sender": sender})
             connection.emit_signal(None, PATH, NAME, "StatusNotifierItemRegistered",

@@ -67,30 +67,48 @@ class Desktop:
         self.root = tempfile.mkdtemp(prefix="vesk-gui-")
         self.procs = []
         self.env = dict(os.environ)
+        self._private_home()
+        self.display = self._start_xvfb(size)
+        self.env["DISPLAY"] = self.display
+        self._start_bus()
+        # No system bus unless a test brings its own: the machine's login
+        # and network managers stay out of the tests.
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.root, "no-system-bus")
+        if notifications:
+            self.start_notifications()
+        if tray:
+            self.start_tray()
+
+    def _private_home(self):
+        """Makes the throwaway HOME and XDG tree below root and points the
+        environment at it; English unless a test chooses a language (its
+        program's --lang)."""
+        for d in ("home", "runtime", "config", "data", "cache"):
+            os.makedirs(os.path.join(self.root, d), mode=0o700)
         self.env.update({"HOME": os.path.join(self.root, "home"),
                          "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
                          "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
                          "XDG_DATA_HOME": os.path.join(self.root, "data"),
                          "XDG_CACHE_HOME": os.path.join(self.root, "cache")})
-        # English unless a test chooses a language (its program's --lang).
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             self.env.pop(name, None)
         self.env["LANG"] = "C.UTF-8"
-        for d in ("home", "runtime", "config", "data", "cache"):
-            os.makedirs(os.path.join(self.root, d), mode=0o700)
-        self.display = self._start_xvfb(size)
-        self.env["DISPLAY"] = self.display
-        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                             env=self.env, capture_output=True, text=True, check=True).stdout.split()
+
+    def _as_user(self, kw):
+        """The options of a process that runs as the desktop's user: here
+        the test's own."""
+        return kw
+
+    def run(self, argv, **kw):
+        """Runs a command on the desktop and waits for it."""
+        return subprocess.run(argv, env=kw.pop("env", self.env), **self._as_user(kw))
+
+    def _start_bus(self):
+        """A private session bus, which ends in close()."""
+        bus = self.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                       capture_output=True, text=True, check=True).stdout.split()
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
-        # No system bus unless a test brings its own: the machine's login
-        # and network managers stay out of the tests.
-        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.root, "no-system-bus")
         self.bus_pid = int(bus[1])
-        if notifications:
-            self.start_notifications()
-        if tray:
-            self.start_tray()
 
     def _start_xvfb(self, size):
         """Xvfb picks a free display number itself and writes it once it
@@ -124,7 +142,7 @@ class Desktop:
     def _start(self, argv, **kw):
         kw.setdefault("stdout", subprocess.DEVNULL)
         kw.setdefault("stderr", subprocess.DEVNULL)
-        proc = subprocess.Popen(argv, env=self.env, **kw)
+        proc = subprocess.Popen(argv, env=kw.pop("env", self.env), **self._as_user(kw))
         self.procs.append(proc)
         return proc
 
@@ -169,6 +187,13 @@ class Desktop:
     def xdotool(self, *args):
         return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True,
                               text=True).stdout
+
+    def keys(self, *names, pause=0.15):
+        """Presses the keys one after the other, with a pause after each
+        for what it does to take effect."""
+        for name in names:
+            self.xdotool("key", "--clearmodifiers", name)
+            time.sleep(pause)
 
     def move_pointer(self, x, y):
         """Moves the pointer there and waits until it is. xdotool's --sync
@@ -253,19 +278,28 @@ class Desktop:
             raise AssertionError("only %d pixels of colour %s, not more than %d" % (counts[0], rgb, above))
         return counts[0]
 
-    def close(self):
+    def _stop_processes(self, grace=5):
+        """Ends what the desktop started, the last first; seconds of grace
+        each before it is killed."""
         for proc in reversed(self.procs):
             if proc.poll() is None:
                 proc.terminate()
                 try:
-                    proc.wait(5)
+                    proc.wait(grace)
                 except subprocess.TimeoutExpired:
                     proc.kill()
                     proc.wait()
-        try:
-            os.kill(self.bus_pid, signal.SIGTERM)
-        except OSError:
-            pass
+
+    def _stop_bus(self):
+        if self.bus_pid is not None and self.bus_pid > 0:
+            try:
+                os.kill(self.bus_pid, signal.SIGTERM)
+            except OSError:
+                pass
+
+    def close(self):
+        self._stop_processes()
+        self._stop_bus()
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -421,7 +455,7 @@ class _Program:
         self.started = time.time()
         self.log = open(os.path.join(self.dir, "stderr.txt"), "a")
         self.proc = subprocess.Popen([self.program] + self.args, env=self.env, stdout=self.log,
-                                     stderr=self.log)
+                                     stderr=self.log, **self.desktop._as_user({}))
 
     def _read(self, name):
         try:
@@ -567,6 +601,13 @@ class _Program:
         x, y, _, _ = self.geometry(window)
         self.desktop.move_pointer(x + dx, y + dy)
         self.desktop.xdotool("click", button)
+
+    def focus_page(self, window, dx=200, dy=300):
+        """Activates the window and clicks on an empty part of its page,
+        which gives the view the keyboard."""
+        self.desktop.xdotool("windowactivate", "--sync", window)
+        self.click_window(window, dx, dy)
+        time.sleep(0.3)
 
     def stop(self):
         if self.proc is not None and self.proc.poll() is None:

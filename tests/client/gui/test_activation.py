@@ -5,35 +5,21 @@ desktop keeps the focus elsewhere and only marks the window, the log says
 so. The window manager's and the launcher's side is a stand-in under Xvfb
 (fake_activation_peer.py)."""
 
-import json
 import os
 import subprocess
 import sys
 import unittest
 
+import desktop_tools
 import harness
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 
+class Peer(desktop_tools.StandIn):
+    """The stand-in window manager and launcher (fake_activation_peer.py)."""
 
-class Peer:
     def __init__(self, desktop, name, refuse=False):
-        self.path = os.path.join(desktop.root, name)
-        argv = [sys.executable, os.path.join(HERE, "fake_activation_peer.py"), self.path]
-        self.proc = subprocess.Popen(argv + (["--refuse"] if refuse else []), env=desktop.env)
-        desktop.procs.append(self.proc)
-        harness.wait_for(lambda: os.path.exists(self.path + ".ready"), what="activation peer")
-
-    def events(self, kind):
-        try:
-            with open(self.path) as f:
-                return [e for e in (json.loads(l) for l in f if l.strip()) if e["event"] == kind]
-        except FileNotFoundError:
-            return []
-
-    def stop(self):
-        self.proc.terminate()
-        self.proc.wait(10)
+        super().__init__(desktop, "fake_activation_peer.py", os.path.join(desktop.root, name),
+                         *(["--refuse"] if refuse else []), python=sys.executable, what="activation peer")
 
 
 class ActivationTest(unittest.TestCase):

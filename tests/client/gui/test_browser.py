@@ -27,32 +27,22 @@ class BrowserTest(unittest.TestCase):
         self.client.fire(callback)
         self.client.wait_state(handler or callback.replace("Async", ""))
         self.client.wait_page_loaded(mark)
-        self.desktop.xdotool("windowactivate", "--sync", self.window)
-        # A click on an empty part of the page gives the view the keyboard.
-        x, y, _, _ = self.client.geometry(self.window)
-        self.desktop.xdotool("mousemove", "--sync", x + 200, y + 300)
-        self.desktop.xdotool("click", 1)
-        time.sleep(0.3)
-
-    def keys(self, *keys):
-        for key in keys:
-            self.desktop.xdotool("key", "--clearmodifiers", key)
-            time.sleep(0.15)
+        self.client.focus_page(self.window)
 
     def type(self, text):
         self.desktop.xdotool("type", "--delay", 30, text)
 
     def test_signup_form_reaches_the_engine_with_its_resource_and_exact_body(self):
         self.show(pages.signup_form(), "AsyncRegisterFormReady")
-        self.keys("Tab")
+        self.desktop.keys("Tab")
         self.type("Ann Lee")
-        self.keys("Tab")
+        self.desktop.keys("Tab")
         self.type("ann@example.com")
-        self.keys("Tab", "Tab")
+        self.desktop.keys("Tab", "Tab")
         self.type("a&b=c")
-        self.keys("Return")
+        self.desktop.keys("Return")
         self.type("line two")
-        self.keys("Tab", "Tab", "Return")
+        self.desktop.keys("Tab", "Tab", "Return")
         confirm = harness.wait_for(
             lambda: [c for c in self.client.engine_calls() if c.startswith("ConfirmInstallation")],
             what="ConfirmInstallation")
@@ -72,7 +62,7 @@ class BrowserTest(unittest.TestCase):
             with self.subTest(variant=variant):
                 before = self.client.engine_calls().count("PollServer")
                 self.show(pages.retry_page(variant), callback, handler)
-                self.keys("Tab", "Return")
+                self.desktop.keys("Tab", "Return")
                 harness.wait_for(lambda: self.client.engine_calls().count("PollServer") > before,
                                  what="poll")
                 time.sleep(1.5)
@@ -83,7 +73,7 @@ class BrowserTest(unittest.TestCase):
         images = self.client.program_dir + "/Images"
         self.show(pages.headlines_page(images, pages.SAMPLE_FEATURED, pages.SAMPLE_ORDINARY),
                   "AsyncSetNormalState")
-        self.keys("Tab", "Return")
+        self.desktop.keys("Tab", "Return")
         opened = harness.wait_for(self.client.opened, what="opened link")
         self.assertEqual(opened, ["https://www.example.com/offers/miles?id=7&disc=S1"])
         self.assertIn("GetInternetRequestURLWithSessionID\t9\thttps://www.example.com/offers/miles?id=7",

@@ -29,6 +29,17 @@ def dialog_units(x, y):
     return (x * 7 + 2) // 4, (y * 15 + 4) // 8
 
 
+def show_link_page(client):
+    """LINK_PAGE in the window in its normal state, once the view has
+    loaded it."""
+    mark = client.mark()
+    client.page(LINK_PAGE)
+    client.fire("AsyncOnHeadlineChange", False)
+    client.fire("AsyncSetNormalState")
+    client.wait_state("CMainWindow::OnSetNormalState")
+    client.wait_page_loaded(mark)
+
+
 class KeyboardAndTitleTest(unittest.TestCase):
     """One start of the program serves the whole keyboard walk."""
 
@@ -37,12 +48,7 @@ class KeyboardAndTitleTest(unittest.TestCase):
         cls.desktop = harness.Desktop(tray=True)
         cls.client = harness.Client(cls.desktop)
         cls.window = cls.client.main_window()
-        mark = cls.client.mark()
-        cls.client.page(LINK_PAGE)
-        cls.client.fire("AsyncOnHeadlineChange", False)
-        cls.client.fire("AsyncSetNormalState")
-        cls.client.wait_state("CMainWindow::OnSetNormalState")
-        cls.client.wait_page_loaded(mark)
+        show_link_page(cls.client)
         # The keyboard goes to the window; the pointer rests on its
         # background, away from every control.
         x, y, _, _ = cls.client.geometry(cls.window)
@@ -153,11 +159,7 @@ class MenuKeysAndDialogFocusTest(unittest.TestCase):
         client = harness.Client(desktop)
         try:
             window = client.main_window()
-            mark = client.mark()
-            client.page(LINK_PAGE)
-            client.fire("AsyncOnHeadlineChange", False)
-            client.fire("AsyncSetNormalState")
-            client.wait_page_loaded(mark)
+            show_link_page(client)
             time.sleep(0.5)
             for opened_by, keys, title in (
                     ("shift+F10", ("Up", "Up", "Up", "Return"), "^Proxy Settings$"),
@@ -190,11 +192,7 @@ class DoubleScaleTest(unittest.TestCase):
         client = harness.Client(desktop, extra_env={"QT_SCALE_FACTOR": "2"})
         try:
             window = client.main_window()
-            mark = client.mark()
-            client.page(LINK_PAGE)
-            client.fire("AsyncOnHeadlineChange", False)
-            client.fire("AsyncSetNormalState")
-            client.wait_page_loaded(mark)
+            show_link_page(client)
             desktop.xdotool("mousemove", "--sync", 0, 1199)
             time.sleep(1)
             shot = desktop_tools.window_pixels(desktop, window)

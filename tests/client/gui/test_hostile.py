@@ -85,19 +85,6 @@ class HostileFrontTest(unittest.TestCase):
         self.show(pages.headlines_page(images, [], [(t, u, False) for t, u in rows]),
                   "AsyncSetNormalState", "AsyncOnHeadlineChange")
 
-    def focus_page(self):
-        """A click on an empty part of the page gives the view the keyboard."""
-        self.desktop.xdotool("windowactivate", "--sync", self.window)
-        x, y, _, _ = self.client.geometry(self.window)
-        self.desktop.move_pointer(x + 200, y + 300)
-        self.desktop.xdotool("click", 1)
-        time.sleep(0.3)
-
-    def keys(self, *keys):
-        for key in keys:
-            self.desktop.xdotool("key", "--clearmodifiers", key)
-            time.sleep(0.15)
-
     def new_calls(self, prefix):
         return [c for c in self.client.engine_calls()[self.calls:] if c.startswith(prefix)]
 
@@ -124,8 +111,8 @@ class HostileFrontTest(unittest.TestCase):
         self.assertEqual(self.third.seen, [])
         self.assertEqual(self.new_opened(), [])
         self.assertEqual(self.new_refusals(), 1)
-        self.focus_page()
-        self.keys("Tab", "Return")
+        self.client.focus_page(self.window)
+        self.desktop.keys("Tab", "Return")
         opened = harness.wait_for(self.new_opened, what="opened link")
         self.assertEqual(opened, ["https://help.example.net/signup?x=1"])
         self.assertEqual(self.third.seen, [])
@@ -163,12 +150,12 @@ class HostileFrontTest(unittest.TestCase):
         self.headlines([("Partner offer", "https://partner.example.net/offer?id=1"),
                         ("Broken", "http://--foo/?x=1"),
                         ("Double miles", "https://www.example.com/offers/miles?id=7")])
-        self.focus_page()
-        self.keys("Tab", "Return")
+        self.client.focus_page(self.window)
+        self.desktop.keys("Tab", "Return")
         harness.wait_for(self.new_opened, what="partner link")
-        self.keys("Tab", "Return")
+        self.desktop.keys("Tab", "Return")
         harness.wait_for(lambda: "Not a web address" in self.client.engine_log(), what="bad address logged")
-        self.keys("Tab", "Return")
+        self.desktop.keys("Tab", "Return")
         harness.wait_for(lambda: len(self.new_opened()) == 2, what="own link")
         time.sleep(0.5)
         self.assertEqual(self.new_opened(), ["https://partner.example.net/offer?id=1",
@@ -198,8 +185,8 @@ class HostileFrontTest(unittest.TestCase):
         # The script's submit() every 300 ms, with no user about, is logged once.
         time.sleep(1.5)
         self.assertEqual(self.new_refusals(), 1)
-        self.focus_page()
-        self.keys("Tab")
+        self.client.focus_page(self.window)
+        self.desktop.keys("Tab")
         self.desktop.xdotool("type", "--delay", 30, "Ann")
         time.sleep(2)
         self.assertEqual(self.new_calls("ConfirmInstallation"), [])
@@ -210,7 +197,7 @@ class HostileFrontTest(unittest.TestCase):
         self.assertEqual(image, ["u=vesk%3A%2F%2Fheadlines%2Fimages%2Fbullet_standard.gif"])
         self.assertEqual(self.third.seen, [])
         # The user's own Return sends the form, once.
-        self.keys("Return")
+        self.desktop.keys("Return")
         harness.wait_for(lambda: self.new_calls("ConfirmInstallation"), what="ConfirmInstallation")
         time.sleep(1)
         self.assertEqual([c.split("\t")[1:3] for c in self.new_calls("ConfirmInstallation")],

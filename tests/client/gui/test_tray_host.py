@@ -5,9 +5,7 @@ its tray host, then restarted) and trayer started late (and restarted);
 and a session start with no tray host at all, which shows the window after
 its wait."""
 
-import json
 import os
-import subprocess
 import time
 import unittest
 
@@ -15,36 +13,6 @@ import desktop_tools
 import harness
 
 MAIN = "^VESK! - Live Updates"
-
-
-class StatusWatcher:
-    """The stand-in StatusNotifierWatcher (fake_status_watcher.py)."""
-
-    def __init__(self, desktop, path, host=True):
-        self.path = path
-        if os.path.exists(path + ".ready"):
-            os.remove(path + ".ready")
-        argv = [desktop_tools.SYSTEM_PYTHON, os.path.join(desktop_tools.HERE, "fake_status_watcher.py"), path]
-        self.proc = subprocess.Popen(argv + ([] if host else ["--no-host"]), env=desktop.env,
-                                     stdin=subprocess.PIPE, text=True)
-        desktop.procs.append(self.proc)
-        harness.wait_for(lambda: os.path.exists(path + ".ready"), what="status notifier watcher")
-
-    def events(self, kind):
-        try:
-            with open(self.path) as f:
-                return [e for e in (json.loads(l) for l in f if l.strip()) if e["event"] == kind]
-        except FileNotFoundError:
-            return []
-
-    def host_comes(self):
-        self.proc.stdin.write("host\n")
-        self.proc.stdin.flush()
-
-    def stop(self):
-        self.proc.stdin.close()
-        self.proc.terminate()
-        self.proc.wait(10)
 
 
 class TrayHostTest(unittest.TestCase):
@@ -72,7 +40,7 @@ class TrayHostTest(unittest.TestCase):
         time.sleep(1)
         path = os.path.join(self.desktop.root, "watcher.jsonl")
         # The watcher first, its host (the panel) a moment later.
-        watcher = self.watcher = StatusWatcher(self.desktop, path, host=False)
+        watcher = self.watcher = desktop_tools.StatusWatcher(self.desktop, path, host=False)
         time.sleep(1)
         self.assertEqual(watcher.events("registered"), [])
         watcher.host_comes()
@@ -83,7 +51,7 @@ class TrayHostTest(unittest.TestCase):
         # The panel restarts: the icon registers with the new watcher.
         watcher.stop()
         os.remove(path)
-        watcher = self.watcher = StatusWatcher(self.desktop, path)
+        watcher = self.watcher = desktop_tools.StatusWatcher(self.desktop, path)
         item = harness.wait_for(lambda: watcher.events("item"), timeout=15, what="the icon registered again")[-1]
         self.assertEqual(item["tooltip"], "VESK! - Live Updates From Larkmoor Web")
         self.assertFalse(self.desktop.window_ids("--name", MAIN))
