@@ -115,10 +115,12 @@ class Desktop:
         accepts clients, so tests running side by side never share one. An
         Xvfb that is ending elsewhere may still take the socket of the number
         just picked away: then no client can connect, and another server is
-        started."""
+        started. The server never resets: a reset when its last client (the
+        probe below) goes refuses the connections that come meanwhile."""
         for _ in range(3):
             read_end, write_end = os.pipe()
-            xvfb = self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
+            xvfb = self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp",
+                                "-noreset"],
                                pass_fds=(write_end,))
             os.close(write_end)
             with os.fdopen(read_end) as f:
