@@ -325,6 +325,9 @@ fi
 # the second does not ask, the third asks but never enrolled, so that the
 # service does not confirm.
 asks="vesk-t$$a" keeps="vesk-t$$b" never="vesk-t$$c"
+# A user made now may get the number of one removed earlier, whose files
+# are not this run's: only what is newer than this mark counts.
+touch "$work/users-made"
 for u in "$asks" "$keeps" "$never"; do
     useradd --home-dir "$work/$u" --create-home --shell /bin/sh "$u"
     users+=("$u")
@@ -404,7 +407,7 @@ for u in "$asks" "$keeps" "$never"; do
     no_process_of "$u" || fail "no process of $u is left: $(pgrep -a -U "$u"; pgrep -a -u "$u")"
     # Other tests make and remove files in /tmp meanwhile: find's complaints
     # about entries that vanished under it are not this test's concern.
-    stray="$(find /tmp /var/tmp /dev/shm -xdev -user "$u" -not -path "$work/*" 2>/dev/null || true)"
+    stray="$(find /tmp /var/tmp /dev/shm -xdev -user "$u" -newer "$work/users-made" -not -path "$work/*" 2>/dev/null || true)"
     [ -z "$stray" ] || fail "$u has no files outside its home: $stray"
 done
 ok "no process of the users is left, and no file of theirs outside their homes"
