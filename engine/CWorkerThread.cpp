@@ -19,10 +19,12 @@ void CWorkerThread::Start()
     JoinEnded();
     auto ended = std::make_shared<std::atomic<bool>>(false);
     m_running.fetch_add(1);
+    m_activity.fetch_add(1);
     m_runs.push_back(SRun{std::thread(
                               [this, ended]
                               {
                                   m_threadProc();
+                                  m_activity.fetch_add(1);
                                   m_running.fetch_sub(1);
                                   ended->store(true);
                               }),
@@ -35,6 +37,7 @@ void CWorkerThread::Stop()
         std::lock_guard<std::mutex> guard(m_stateLock);
         m_stopRequested.store(true);
         m_wakePending = true;
+        m_activity.fetch_add(1);
     }
     m_wakeSignal.notify_all();
 }
@@ -44,6 +47,7 @@ void CWorkerThread::Wake()
     {
         std::lock_guard<std::mutex> guard(m_stateLock);
         m_wakePending = true;
+        m_activity.fetch_add(1);
     }
     m_wakeSignal.notify_one();
 }
@@ -51,15 +55,26 @@ void CWorkerThread::Wake()
 CWorkerThread::WaitResult CWorkerThread::Wait(std::uint32_t milliseconds)
 {
     std::unique_lock<std::mutex> lock(m_stateLock);
+    ++m_waiting;
     const bool signalled =
         m_wakeSignal.wait_for(lock, std::chrono::milliseconds(milliseconds),
                               [this] { return m_wakePending || m_stopRequested.load(); });
+    --m_waiting;
+    m_activity.fetch_add(1);
     if (m_stopRequested.load())
         return Stopped;
     if (!signalled)
         return TimedOut;
     m_wakePending = false;
     return Woken;
+}
+
+bool CWorkerThread::IsIdle() const
+{
+    std::lock_guard<std::mutex> guard(m_stateLock);
+    // A wake left pending with no thread running sets nothing going.
+    const int running = m_running.load();
+    return m_waiting == running && (running == 0 || !m_wakePending);
 }
 
 void CWorkerThread::Join()

@@ -56,6 +56,12 @@ public:
     bool IsStopRequested() const { return m_stopRequested.load(); }
     // Threads begun and not yet ended.
     int RunningCount() const { return m_running.load(); }
+    // True when every thread begun and not ended is blocked in Wait with no
+    // wake pending: nothing runs until a wake, the stop or a time-out.
+    bool IsIdle() const;
+    // Counts starts, ends, wakes and returns from Wait. Several objects read
+    // idle between two equal sums of their counts were idle together.
+    std::uint64_t Activity() const { return m_activity.load(); }
 
 private:
     struct SRun
@@ -66,9 +72,12 @@ private:
 
     void JoinEnded();
 
-    std::mutex m_stateLock;
+    mutable std::mutex m_stateLock;
     std::condition_variable m_wakeSignal;
     bool m_wakePending = false;
+    // Threads inside Wait, guarded by m_stateLock.
+    int m_waiting = 0;
+    std::atomic<std::uint64_t> m_activity{0};
     const ThreadProc m_threadProc;
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int> m_running{0};

@@ -39,7 +39,7 @@ protected:
     {
         Engine().StartEngine(&m_client);
         ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == 1; }));
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(EngineSettled());
         m_mark = m_client.Count();
     }
 };
@@ -160,7 +160,6 @@ TEST_F(EnginePollingTest, StopEngineReturnsPromptlyWhileATransferHangs)
     const std::size_t before = Requests("getMessages");
     Engine().PollServer();
     ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == before + 1; }));
-    std::this_thread::sleep_for(300ms);
 
     const auto stopStart = Clock::now();
     Engine().StopEngine();
