@@ -1,10 +1,22 @@
 #include "engine/CWorkerThread.h"
 
+#include "diagnostics/CVeskTime.h"
+
 #include <chrono>
 #include <utility>
 
 namespace vesk::common
 {
+
+namespace
+{
+std::atomic<bool> g_clockWaits{false};
+} // namespace
+
+void CWorkerThread::SetClockWaitsForTesting(bool on)
+{
+    g_clockWaits.store(on);
+}
 
 CWorkerThread::CWorkerThread(ThreadProc threadProc) : m_threadProc(threadProc) {}
 
@@ -57,8 +69,10 @@ CWorkerThread::WaitResult CWorkerThread::Wait(std::uint32_t milliseconds)
     std::unique_lock<std::mutex> lock(m_stateLock);
     ++m_waiting;
     const bool signalled =
-        m_wakeSignal.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                              [this] { return m_wakePending || m_stopRequested.load(); });
+        g_clockWaits.load()
+            ? WaitOnClock(lock, milliseconds)
+            : m_wakeSignal.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                    [this] { return m_wakePending || m_stopRequested.load(); });
     --m_waiting;
     m_activity.fetch_add(1);
     if (m_stopRequested.load())
@@ -67,6 +81,18 @@ CWorkerThread::WaitResult CWorkerThread::Wait(std::uint32_t milliseconds)
         return TimedOut;
     m_wakePending = false;
     return Woken;
+}
+
+bool CWorkerThread::WaitOnClock(std::unique_lock<std::mutex>& lock, std::uint32_t milliseconds)
+{
+    const CVeskTime deadline = CVeskTime::Now().AddMilliseconds(milliseconds);
+    while (!m_wakePending && !m_stopRequested.load())
+    {
+        if (CVeskTime::Now() >= deadline)
+            return false;
+        m_wakeSignal.wait_for(lock, std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 bool CWorkerThread::IsIdle() const

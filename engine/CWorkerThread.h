@@ -53,6 +53,12 @@ public:
     // started again. Call after Join().
     void Reset();
 
+    // Test seam: while on, every wait's time-out is measured on
+    // CVeskTime::Now() (the injected clock a test moves), looked at every
+    // two milliseconds, instead of on the steady clock. Off unless a test
+    // turns it on.
+    static void SetClockWaitsForTesting(bool on);
+
     bool IsStopRequested() const { return m_stopRequested.load(); }
     // Threads begun and not yet ended.
     int RunningCount() const { return m_running.load(); }
@@ -71,6 +77,8 @@ private:
     };
 
     void JoinEnded();
+    // Waits as Wait does, its time-out measured on CVeskTime::Now().
+    bool WaitOnClock(std::unique_lock<std::mutex>& lock, std::uint32_t milliseconds);
 
     mutable std::mutex m_stateLock;
     std::condition_variable m_wakeSignal;

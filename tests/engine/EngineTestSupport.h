@@ -159,6 +159,17 @@ private:
     }
 };
 
+// While it lives, the engine's threads measure their waits on the clock
+// that CVeskTime::Now() reads (a CShiftedClock, say).
+class CClockWaits
+{
+public:
+    CClockWaits() { vesk::common::CWorkerThread::SetClockWaitsForTesting(true); }
+    ~CClockWaits() { vesk::common::CWorkerThread::SetClockWaitsForTesting(false); }
+    CClockWaits(const CClockWaits&) = delete;
+    CClockWaits& operator=(const CClockWaits&) = delete;
+};
+
 // Polls a condition until it holds or the time is up.
 template <typename Predicate>
 bool Eventually(Predicate predicate, std::chrono::milliseconds timeout = 20s)
