@@ -1,10 +1,22 @@
 #include "engine/CWorkerThread.h"
 
+#include "diagnostics/CVeskTime.h"
+
 #include <chrono>
 #include <utility>
 
 namespace vesk::common
 {
+
+namespace
+{
+std::atomic<bool> g_clockWaits{false};
+} // namespace
+
+void CWorkerThread::SetClockWaitsForTesting(bool on)
+{
+    g_clockWaits.store(on);
+}
 
 CWorkerThread::CWorkerThread(ThreadProc threadProc) : m_threadProc(threadProc) {}
 
@@ -19,10 +31,12 @@ void CWorkerThread::Start()
     JoinEnded();
     auto ended = std::make_shared<std::atomic<bool>>(false);
     m_running.fetch_add(1);
+    m_activity.fetch_add(1);
     m_runs.push_back(SRun{std::thread(
                               [this, ended]
                               {
                                   m_threadProc();
+                                  m_activity.fetch_add(1);
                                   m_running.fetch_sub(1);
                                   ended->store(true);
                               }),
@@ -35,6 +49,7 @@ void CWorkerThread::Stop()
         std::lock_guard<std::mutex> guard(m_stateLock);
         m_stopRequested.store(true);
         m_wakePending = true;
+        m_activity.fetch_add(1);
     }
     m_wakeSignal.notify_all();
 }
@@ -44,6 +59,7 @@ void CWorkerThread::Wake()
     {
         std::lock_guard<std::mutex> guard(m_stateLock);
         m_wakePending = true;
+        m_activity.fetch_add(1);
     }
     m_wakeSignal.notify_one();
 }
@@ -51,15 +67,40 @@ void CWorkerThread::Wake()
 CWorkerThread::WaitResult CWorkerThread::Wait(std::uint32_t milliseconds)
 {
     std::unique_lock<std::mutex> lock(m_stateLock);
+    ++m_waiting;
     const bool signalled =
-        m_wakeSignal.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                              [this] { return m_wakePending || m_stopRequested.load(); });
+        g_clockWaits.load()
+            ? WaitOnClock(lock, milliseconds)
+            : m_wakeSignal.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                    [this] { return m_wakePending || m_stopRequested.load(); });
+    --m_waiting;
+    m_activity.fetch_add(1);
     if (m_stopRequested.load())
         return Stopped;
     if (!signalled)
         return TimedOut;
     m_wakePending = false;
     return Woken;
+}
+
+bool CWorkerThread::WaitOnClock(std::unique_lock<std::mutex>& lock, std::uint32_t milliseconds)
+{
+    const CVeskTime deadline = CVeskTime::Now().AddMilliseconds(milliseconds);
+    while (!m_wakePending && !m_stopRequested.load())
+    {
+        if (CVeskTime::Now() >= deadline)
+            return false;
+        m_wakeSignal.wait_for(lock, std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool CWorkerThread::IsIdle() const
+{
+    std::lock_guard<std::mutex> guard(m_stateLock);
+    // A wake left pending with no thread running sets nothing going.
+    const int running = m_running.load();
+    return m_waiting == running && (running == 0 || !m_wakePending);
 }
 
 void CWorkerThread::Join()

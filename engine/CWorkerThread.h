@@ -53,9 +53,21 @@ public:
     // started again. Call after Join().
     void Reset();
 
+    // Test seam: while on, every wait's time-out is measured on
+    // CVeskTime::Now() (the injected clock a test moves), looked at every
+    // two milliseconds, instead of on the steady clock. Off unless a test
+    // turns it on.
+    static void SetClockWaitsForTesting(bool on);
+
     bool IsStopRequested() const { return m_stopRequested.load(); }
     // Threads begun and not yet ended.
     int RunningCount() const { return m_running.load(); }
+    // True when every thread begun and not ended is blocked in Wait with no
+    // wake pending: nothing runs until a wake, the stop or a time-out.
+    bool IsIdle() const;
+    // Counts starts, ends, wakes and returns from Wait. Several objects read
+    // idle between two equal sums of their counts were idle together.
+    std::uint64_t Activity() const { return m_activity.load(); }
 
 private:
     struct SRun
@@ -65,10 +77,15 @@ private:
     };
 
     void JoinEnded();
+    // Waits as Wait does, its time-out measured on CVeskTime::Now().
+    bool WaitOnClock(std::unique_lock<std::mutex>& lock, std::uint32_t milliseconds);
 
-    std::mutex m_stateLock;
+    mutable std::mutex m_stateLock;
     std::condition_variable m_wakeSignal;
     bool m_wakePending = false;
+    // Threads inside Wait, guarded by m_stateLock.
+    int m_waiting = 0;
+    std::atomic<std::uint64_t> m_activity{0};
     const ThreadProc m_threadProc;
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int> m_running{0};

@@ -38,6 +38,15 @@ std::string WaitForFile(const std::string& path)
     return CTestEnvironment::ReadFile(path);
 }
 
+// The file once it holds the text (what it holds after 5 s otherwise).
+std::string WaitForText(const std::string& path, const std::string& text)
+{
+    const auto read = [&] { return fs::exists(path) ? CTestEnvironment::ReadFile(path) : ""; };
+    for (int i = 0; i < 500 && read().find(text) == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return read();
+}
+
 TEST(BrowserLauncher, OnlyHttpAndHttpsAddressesAreOpenable)
 {
     struct SCase
@@ -81,12 +90,17 @@ TEST(BrowserLauncher, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell)
 
 TEST(BrowserLauncher, AnythingElseIsNotStarted)
 {
-    const std::string output = CTestEnvironment::Root() + "/opener-args.txt";
-    InstallRecordingOpener(output);
+    // An opener that adds a line per run, so that no run hides another.
+    const std::string output = CTestEnvironment::Root() + "/opener-runs.txt";
+    const std::string script = CTestEnvironment::Root() + "/appending-opener.sh";
+    CTestEnvironment::WriteFile(script, "#!/bin/sh\necho \"[$*]\" >> '" + output + "'\n");
+    fs::permissions(script, fs::perms::owner_all);
+    CBrowserLauncher::SetOpenerForTesting(script);
     EXPECT_FALSE(CBrowserLauncher::Open("file:///etc/passwd"));
     EXPECT_FALSE(CBrowserLauncher::Open("javascript:alert(1)"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(fs::exists(output));
+    // The opener runs for an address opened after them, and for it alone.
+    ASSERT_TRUE(CBrowserLauncher::Open("https://host/later"));
+    EXPECT_EQ(WaitForText(output, "[https://host/later]\n"), "[https://host/later]\n");
 
     CBrowserLauncher::SetOpenerForTesting(CTestEnvironment::Root() + "/no-such-opener");
     EXPECT_FALSE(CBrowserLauncher::Open("https://host/"));

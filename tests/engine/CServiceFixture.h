@@ -91,14 +91,14 @@ protected:
     std::string RequestLog() const { return m_service->Requests().Render(true, 500); }
 
     // "Connect Now", then the callbacks of the poll (and of the refresh it
-    // wakes) since the last mark; marks again.
+    // wakes) since the last mark, once the engine has settled; marks again.
     std::vector<std::string> PollAndCollect(std::size_t callbacks)
     {
         const std::size_t polls = Requests("getMessages");
         Engine().PollServer();
         EXPECT_TRUE(Eventually([&] { return Requests("getMessages") == polls + 1; }));
         EXPECT_TRUE(m_client.WaitForCount(m_mark + callbacks));
-        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(EngineSettled());
         const std::vector<std::string> names = m_client.NamesFrom(m_mark);
         m_mark = m_client.Count();
         return names;

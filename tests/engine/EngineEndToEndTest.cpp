@@ -104,7 +104,7 @@ TEST_F(EngineEndToEndTest, EnrollReceiveShowRestartAndUnregister)
         << submission.body << "\n"
         << RequestLog() << "\n"
         << ReadLog();
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(EngineSettled());
     EXPECT_EQ(m_client.NamesFrom(mark), (Names{"RegisterFormSent", "RegisterSucceed", "Normal",
                                                "NewMessage", "HeadlineChange(new)"}));
     const std::string id = CConfiguration::Instance().GetInstallationID();
@@ -133,7 +133,7 @@ TEST_F(EngineEndToEndTest, EnrollReceiveShowRestartAndUnregister)
     mark = m_client.Count();
     Engine().PollServer();
     ASSERT_TRUE(m_client.WaitForCount(mark + 2));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(EngineSettled());
     EXPECT_EQ(m_client.NamesFrom(mark), (Names{"Normal", "Normal"}));
     EXPECT_GE(Requests("getMessages"), 1u);
 
@@ -146,7 +146,7 @@ TEST_F(EngineEndToEndTest, EnrollReceiveShowRestartAndUnregister)
     EXPECT_EQ(m_client.NamesFrom(mark), (Names{"HeadlineChange(old)", "Normal"}));
     EXPECT_EQ(Engine().GetHTML(), page);
     ASSERT_TRUE(Eventually([&] { return m_client.Count() >= mark + 4; }));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(EngineSettled());
     Push("G3", "New lounge in Terminal B");
     mark = m_client.Count();
     Engine().PollServer();

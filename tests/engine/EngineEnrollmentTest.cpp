@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(m_client.WaitForCount(m_mark + callbacks))
             << testing::PrintToString(m_client.Names());
         // Nothing further follows from this run.
-        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(EngineSettled());
     }
 
     std::vector<CRecordingClient::SEvent> SinceMark() const
@@ -145,7 +145,7 @@ TEST_F(EngineEnrollmentTest, AnAcceptedFormRegistersOpensTheWelcomePageAndShowsH
     m_mark = m_client.Count();
     Engine().ConfirmInstallation(kConfirmPath, ValidFormBody(), "");
     ASSERT_TRUE(m_client.WaitFor("HeadlineChange(new)"));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(EngineSettled());
 
     const auto events = SinceMark();
     Names names;
@@ -280,8 +280,11 @@ TEST_F(EngineEnrollmentTest, WithoutASessionTheInstallationRegistersButNoWelcome
     EXPECT_EQ(m_client.NamesFrom(m_mark)[1], "RegisterSucceed");
     EXPECT_TRUE(CEngineTestPeer::IsRegistered());
     EXPECT_EQ(Requests("createSession"), 1u);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(OpenedUrls(), "");
+    // An address opened now reaches the opener after any the run opened.
+    const std::string later = "https://www.larkmoor.example/later";
+    ASSERT_TRUE(vesk::common::CBrowserLauncher::Open(later));
+    ASSERT_TRUE(Eventually([&] { return OpenedUrls().find(later) != std::string::npos; }));
+    EXPECT_EQ(OpenedUrls(), later + "\n");
     EXPECT_THAT(ReadLog(), HasSubstr("CEngine::RequestSessionID() failed while requesting "
                                      "session id.\n"));
 }
@@ -298,7 +301,7 @@ TEST_F(EngineEnrollmentTest, ASubmissionDuringARunningConfirmationRunsOnceAfterI
     Engine().ConfirmInstallation(kConfirmPath, ValidFormBody(), "");
     Engine().ConfirmInstallation(kConfirmPath, ValidFormBody(), "");
     ASSERT_TRUE(m_client.WaitFor("RegisterSucceed"));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(EngineSettled());
 
     // One after the other: rejected, then the stored corrected form accepted.
     const Names names = m_client.NamesFrom(m_mark);
@@ -319,7 +322,7 @@ TEST_F(EngineEnrollmentTest, StopEngineReturnsPromptlyWhileAConfirmationHangs)
     Fault("mode=stalled-body&ms=60000&action=installConfirm");
     Engine().ConfirmInstallation("/vesk/confirm", ValidFormBody(), "");
     ASSERT_TRUE(m_client.WaitFor("RegisterFormSent"));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(Eventually([&] { return Confirmations() == 1; }));
 
     const auto stopStart = std::chrono::steady_clock::now();
     Engine().StopEngine();

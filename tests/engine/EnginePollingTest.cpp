@@ -39,7 +39,7 @@ protected:
     {
         Engine().StartEngine(&m_client);
         ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == 1; }));
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(EngineSettled());
         m_mark = m_client.Count();
     }
 };
@@ -92,60 +92,47 @@ std::int64_t LoggedInitialWaitMs()
     return std::stoll(match[1]) * 1000;
 }
 
+// On the shifted clock, with the engine's waits measured on it: the test
+// moves the clock on an hour at a time instead of waiting for the schedule.
 TEST_F(EnginePollingTest, ALongPollIsFollowedByOneCollapsedWakeAndTheAnchoredSchedule)
 {
-    constexpr std::int64_t interval = 2000;
-    CConfiguration::Instance().SetSchedulerForTesting(CScheduler(interval, 600000));
-    const auto start = Clock::now();
+    constexpr std::int64_t hour = 3600;
+    CConfiguration::Instance().SetSchedulerForTesting(CScheduler(hour * 1000, 24 * hour * 1000));
+    CShiftedClock clock;
+    const CClockWaits waits;
     StartAndSettle();
     const std::int64_t wait = LoggedInitialWaitMs();
     ASSERT_GE(wait, 0);
-    const auto pollThread = m_client.Events()[2].thread; // the first poll's callback
 
-    // The next regular poll hangs for 3 s; meanwhile "Connect Now" five times.
-    Fault("mode=stalled-body&ms=3000&action=getMessages&times=1");
-    const std::size_t before = Requests("getMessages");
-    ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == before + 1; }, 10s));
-    // Every poll that ends from here on began with or after the stalled one;
-    // whatever the start's polls reported stays out of the count below.
-    const auto stalledBegun = Clock::now();
-    std::this_thread::sleep_for(500ms);
+    // The first regular poll, on the first anchor (start + wait; the log
+    // gives whole seconds).
+    clock.Advance(wait / 1000 + 1);
+    ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == 2; }, 5s));
+    ASSERT_TRUE(EngineSettled());
+
+    // The next one, an hour on, hangs; while it does, the clock passes the
+    // anchor after it and "Connect Now" comes five times.
+    Fault("mode=stalled-body&ms=2000&action=getMessages&times=1");
+    clock.Advance(hour);
+    ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == 3; }, 5s));
+    clock.Advance(hour + hour / 2);
     for (int i = 0; i < 5; ++i)
         Engine().PollServer();
-    ASSERT_TRUE(Eventually([&] { return Requests("getMessages") >= before + 3; }, 15s))
+    // The five wakes give one poll, at once: the clock stays hours from an
+    // anchor. The anchor missed during the long poll is skipped.
+    ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == 4; }, 10s))
         << testing::PrintToString(m_client.Names()) << "\n"
-        << RequestLog() << "\n"
-        << ReadLog();
+        << RequestLog();
+    ASSERT_TRUE(EngineSettled());
+    EXPECT_EQ(Requests("getMessages"), 4u);
 
-    // When each poll since the stalled one ended, from the polling thread's
-    // callbacks (one per poll).
-    const auto pollEnds = [&]
-    {
-        std::vector<std::int64_t> ends;
-        for (const auto& event : m_client.Events())
-        {
-            if (event.thread == pollThread && event.when >= stalledBegun)
-                ends.push_back(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(event.when - start)
-                        .count());
-        }
-        return ends;
-    };
-    ASSERT_TRUE(Eventually([&] { return pollEnds().size() >= 3; }, 10s))
-        << testing::PrintToString(m_client.Names());
-    const std::vector<std::int64_t> ends = pollEnds();
-    const std::int64_t stalledEnd = ends[0];
-    // The stalled poll began on an anchor: start + wait + k * interval.
-    const std::int64_t k = (stalledEnd - 3000 - wait + interval / 2) / interval;
-    const std::int64_t anchor = wait + k * interval;
-    EXPECT_NEAR(static_cast<double>(stalledEnd), static_cast<double>(anchor + 3000), 700.0);
-    // The five wakes gave one poll, at once.
-    EXPECT_LT(ends[1] - stalledEnd, 700);
-    // Then the schedule goes on from its anchors: the time missed during the
-    // long poll (anchor + 2 s) is skipped, and the next one is not a full
-    // interval after the long poll (which would be anchor + 5 s).
-    EXPECT_NEAR(static_cast<double>(ends[2]), static_cast<double>(anchor + 2 * interval), 700.0);
-    EXPECT_EQ(Requests("getMessages"), before + 3);
+    // The schedule goes on from its anchors: the next poll comes two hours
+    // after the long one began, not an hour after it ended (which would be
+    // half an hour later).
+    clock.Advance(hour / 2 + 1);
+    EXPECT_TRUE(Eventually([&] { return Requests("getMessages") == 5; }, 5s)) << RequestLog();
+    ASSERT_TRUE(EngineSettled());
+    EXPECT_EQ(Requests("getMessages"), 5u);
 }
 
 TEST_F(EnginePollingTest, StopEngineReturnsPromptlyWhileATransferHangs)
@@ -160,7 +147,6 @@ TEST_F(EnginePollingTest, StopEngineReturnsPromptlyWhileATransferHangs)
     const std::size_t before = Requests("getMessages");
     Engine().PollServer();
     ASSERT_TRUE(Eventually([&] { return Requests("getMessages") == before + 1; }));
-    std::this_thread::sleep_for(300ms);
 
     const auto stopStart = Clock::now();
     Engine().StopEngine();

@@ -36,10 +36,11 @@ protected:
         SettleAndMark();
     }
 
-    // Lets the callbacks of the last poll or refresh arrive, then marks.
+    // Waits until the last poll or refresh has made all its callbacks, then
+    // marks.
     void SettleAndMark()
     {
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(EngineSettled());
         m_mark = m_client.Count();
     }
 
@@ -48,7 +49,7 @@ protected:
     {
         CEngineTestPeer::WakeHeadlineRefresh();
         EXPECT_TRUE(m_client.WaitForCount(m_mark + callbacks));
-        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(EngineSettled());
         const Names names = m_client.NamesFrom(m_mark);
         m_mark = m_client.Count();
         return names;
@@ -71,6 +72,7 @@ TEST_F(EngineRefreshTest, NewHeadlinesAreAnnouncedAndStayNewUntilCleared)
 
     Engine().ClearNewMessageState();
     ASSERT_TRUE(m_client.WaitForCount(m_mark + 1));
+    ASSERT_TRUE(EngineSettled());
     EXPECT_EQ(m_client.NamesFrom(m_mark), (Names{"Normal"}));
     m_mark = m_client.Count();
     EXPECT_EQ(PollAndCollect(2), (Names{"Normal", "Normal"}));
@@ -169,6 +171,7 @@ TEST_F(EngineRefreshTest, AFailedRefreshShowsTheHeadlineErrorUntilOneSucceeds)
     Fault("mode=http-status&code=500&action=getMessages&times=1");
     Engine().PollServer();
     ASSERT_TRUE(m_client.WaitForCount(m_mark + 1));
+    ASSERT_TRUE(EngineSettled());
     EXPECT_EQ(m_client.NamesFrom(m_mark), (Names{"HeadlineError"}));
     m_mark = m_client.Count();
 

@@ -48,7 +48,9 @@ TEST_F(EngineSystemEventsTest, AStartWithoutANetworkWaitsForItAndThenPollsAtOnce
     UseIntervals(kHour, 600000);
     EXPECT_FALSE(Engine().SetNetworkAvailable(false));
     Engine().StartEngine(&m_client);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(
+        Eventually([] { return ReadLog().find("the poll waits for it") != std::string::npos; }));
+    ASSERT_TRUE(EngineSettled());
     EXPECT_EQ(Polls(), 0u);
     EXPECT_EQ(CountOf("CommError"), 0u);
 
@@ -61,10 +63,10 @@ TEST_F(EngineSystemEventsTest, AStartWithoutANetworkWaitsForItAndThenPollsAtOnce
                                            .count()));
     // Nothing was held any more and the poll succeeded: another return asks
     // for nothing.
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(EngineSettled());
     EXPECT_FALSE(Engine().SetNetworkAvailable(false));
     EXPECT_FALSE(Engine().SetNetworkAvailable(true));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(EngineSettled());
     EXPECT_EQ(Polls(), 1u);
 }
 
@@ -77,7 +79,7 @@ TEST_F(EngineSystemEventsTest, AHeldPollRunsAtTheNextAnchoredTimeAndItsFailureOf
     // The start's poll is held, runs at the first anchored time anyway, and
     // the next one is held again: about every other interval.
     ASSERT_TRUE(Eventually([&] { return Polls() >= 2; }, 5s));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(EngineSettled());
     EXPECT_EQ(CountOf("CommError"), 0u) << testing::PrintToString(m_client.Names());
     EXPECT_THAT(ReadLog(), HasSubstr("the failed poll is not shown as an error"));
 
@@ -95,25 +97,25 @@ TEST_F(EngineSystemEventsTest, AWakePollsOnlyWhenTheLastSuccessIsOlderThanTheInt
     UseIntervals(kHour, 600000);
     Engine().StartEngine(&m_client);
     ASSERT_TRUE(Eventually([&] { return Polls() == 1; }));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(EngineSettled());
 
     // A short nap: the last success is recent, no poll.
     clock.Advance(20 * 60);
     EXPECT_FALSE(Engine().PollServerIfStale());
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(EngineSettled());
     EXPECT_EQ(Polls(), 1u);
 
     // A night asleep: a poll at once.
     clock.Advance(8 * 3600);
     EXPECT_TRUE(Engine().PollServerIfStale());
     ASSERT_TRUE(Eventually([&] { return Polls() == 2; }, 5s));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(EngineSettled());
 
     // Another night, woken before the network: the poll waits for it.
     clock.Advance(8 * 3600);
     Engine().SetNetworkAvailable(false);
     EXPECT_TRUE(Engine().PollServerIfStale());
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(EngineSettled());
     EXPECT_EQ(Polls(), 2u);
     EXPECT_TRUE(Engine().SetNetworkAvailable(true));
     ASSERT_TRUE(Eventually([&] { return Polls() == 3; }, 5s));
@@ -136,7 +138,7 @@ TEST_F(EngineSystemEventsTest, AWakeKeepsTheNextRegularPollOnItsAnchoredTime)
 
     clock.Advance(3); // three seconds asleep
     Engine().ResyncWithClock();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(EngineSettled());
     EXPECT_EQ(Polls(), 2u) << "the wake itself does not poll";
     ASSERT_TRUE(Eventually([&] { return Polls() == 3; }, 5s));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -55,6 +55,30 @@ public:
                engine.m_headlineRefreshThread.RunningCount() +
                engine.m_confirmInstallThread.RunningCount();
     }
+    // Every engine thread waits for a wake or a timer with no wake pending,
+    // and none started, ended or was woken while this looked: all callbacks
+    // of what the test set going have been made.
+    static bool IsQuiescent()
+    {
+        CEngine& engine = CEngine::Instance();
+        const CWorkerThread* const threads[] = {&engine.m_serviceAgentThread,
+                                                &engine.m_headlineRefreshThread,
+                                                &engine.m_confirmInstallThread};
+        const auto activity = [&]
+        {
+            std::uint64_t sum = 0;
+            for (const CWorkerThread* thread : threads)
+                sum += thread->Activity();
+            return sum;
+        };
+        const std::uint64_t before = activity();
+        for (const CWorkerThread* thread : threads)
+        {
+            if (!thread->IsIdle())
+                return false;
+        }
+        return activity() == before;
+    }
     static std::size_t DisplayableCount()
     {
         return CEngine::Instance().m_displayableHeadlines.size();
@@ -135,6 +159,17 @@ private:
     }
 };
 
+// While it lives, the engine's threads measure their waits on the clock
+// that CVeskTime::Now() reads (a CShiftedClock, say).
+class CClockWaits
+{
+public:
+    CClockWaits() { vesk::common::CWorkerThread::SetClockWaitsForTesting(true); }
+    ~CClockWaits() { vesk::common::CWorkerThread::SetClockWaitsForTesting(false); }
+    CClockWaits(const CClockWaits&) = delete;
+    CClockWaits& operator=(const CClockWaits&) = delete;
+};
+
 // Polls a condition until it holds or the time is up.
 template <typename Predicate>
 bool Eventually(Predicate predicate, std::chrono::milliseconds timeout = 20s)
@@ -147,6 +182,13 @@ bool Eventually(Predicate predicate, std::chrono::milliseconds timeout = 20s)
         std::this_thread::sleep_for(5ms);
     }
     return true;
+}
+
+// Waits until the engine's threads have done all they were set going to do
+// and wait for the next wake or timer; false after the time-out.
+inline bool EngineSettled(std::chrono::milliseconds timeout = 20s)
+{
+    return Eventually([] { return vesk::common::CEngineTestPeer::IsQuiescent(); }, timeout);
 }
 
 } // namespace vesk::test
