@@ -5,7 +5,6 @@
 #include "protocol/CSafeEntityResolver.h"
 #include "protocol/CTranscodedString.h"
 
-#include <algorithm>
 #include <memory>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
@@ -20,8 +19,6 @@ namespace
 {
 // As for the tree parse: responses never use entities of their own.
 constexpr XMLSize_t kEntityExpansionLimit = 100;
-
-constexpr std::size_t kMostPiecesReserved = 64;
 
 struct CWideRelease
 {
@@ -120,9 +117,6 @@ CHeadlinesResponseReader::ChildFrame(std::size_t nameIndex, const xercesc::Attri
         if (!is("headline") || attributes == nullptr || attributes->getLength() == 0)
             return EFrame::Other;
         SHeadline headline;
-        // Headlines of one answer have about as many pieces each; an odd one
-        // with very many sets no measure for the rest.
-        headline.pieces.reserve(std::min<std::size_t>(m_lastPieceCount, kMostPiecesReserved));
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
         {
             if (m_names[NameIndex(attributes->getQName(i))] == "id")
@@ -152,11 +146,8 @@ void CHeadlinesResponseReader::startElement(const XMLCh*, const XMLCh*, const XM
 void CHeadlinesResponseReader::endElement(const XMLCh*, const XMLCh*, const XMLCh*)
 {
     OtherNode();
-    if (m_frames.empty())
-        return;
-    if (m_frames.back().kind == EFrame::Headline)
-        m_lastPieceCount = m_items.back().headlines.back().pieces.size();
-    m_frames.pop_back();
+    if (!m_frames.empty())
+        m_frames.pop_back();
 }
 
 void CHeadlinesResponseReader::characters(const XMLCh* chars, XMLSize_t length)

@@ -130,7 +130,6 @@ private:
     };
     std::unordered_map<std::u16string, std::size_t, SNameHash, std::equal_to<>> m_nameIndex;
     std::size_t m_field = 0;
-    std::size_t m_lastPieceCount = 0;
     // No node seen yet inside the root child open: text now is its first
     // child.
     bool m_firstChild = false;
