@@ -5,6 +5,7 @@
 #include "protocol/CSafeEntityResolver.h"
 #include "protocol/CTranscodedString.h"
 
+#include <algorithm>
 #include <memory>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
@@ -45,7 +46,10 @@ std::string Narrow(const char16_t* text, std::size_t length)
 }
 } // namespace
 
-CHeadlinesResponseReader::CHeadlinesResponseReader() = default;
+CHeadlinesResponseReader::CHeadlinesResponseReader(std::vector<std::string> rootChildren)
+    : m_rootChildren(std::move(rootChildren))
+{
+}
 
 CHeadlinesResponseReader::~CHeadlinesResponseReader() = default;
 
@@ -107,6 +111,10 @@ CHeadlinesResponseReader::ChildFrame(std::size_t nameIndex, const xercesc::Attri
     switch (m_frames.back().kind)
     {
     case EFrame::Root:
+        // Others are not held: a hostile answer may hold a million of them.
+        if (std::find(m_rootChildren.begin(), m_rootChildren.end(), m_names[nameIndex]) ==
+            m_rootChildren.end())
+            return EFrame::Other;
         m_items.push_back(SItem{});
         m_items.back().name = nameIndex;
         m_firstChild = true;

@@ -16,9 +16,10 @@ namespace vesk::common
 
 // Reads an answer that carries headlines (getMessages, installConfirm) as a
 // stream, without a document tree, keeping in document order what the
-// exchanges look at: the root's name and every child of the root (an
-// element, or an entity reference, named by the entity) with its first child
-// when that is a text node, its first CDATA section, and, for one named
+// exchanges look at: the root's name and every child of the root of a name
+// the exchange reads (an element, or an entity reference, named by the
+// entity) with its first child when that is a text node, its first CDATA
+// section, and, for one named
 // "headlines", each "headline" child that has attributes: its "id" ("" for
 // none) and the text pieces of its fields. A piece is one text or CDATA node
 // directly inside a child of the headline (again an element or an entity
@@ -49,7 +50,8 @@ public:
         std::vector<SHeadline> headlines;
     };
 
-    CHeadlinesResponseReader();
+    // rootChildren: the names of the root's children to keep.
+    explicit CHeadlinesResponseReader(std::vector<std::string> rootChildren);
     ~CHeadlinesResponseReader() override;
 
     CHeadlinesResponseReader(const CHeadlinesResponseReader&) = delete;
@@ -114,6 +116,7 @@ private:
     // converted once.
     std::size_t NameIndex(const XMLCh* name);
 
+    const std::vector<std::string> m_rootChildren;
     std::vector<SFrame> m_frames;
     bool m_hasRoot = false;
     std::string m_rootName;

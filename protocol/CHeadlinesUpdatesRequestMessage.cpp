@@ -30,7 +30,8 @@ void CHeadlinesUpdatesRequestMessage::ParseInto(const std::string& name,
                                                 std::chrono::steady_clock::time_point deadline)
 {
     m_response.reset();
-    auto response = std::make_unique<CHeadlinesResponseReader>();
+    auto response =
+        std::make_unique<CHeadlinesResponseReader>(std::vector<std::string>{"status", "headlines"});
     response->Parse(name, deadline);
     m_response = std::move(response);
 }

@@ -32,7 +32,8 @@ void CInstallConfirmRequestMessage::ParseInto(const std::string& name,
                                               std::chrono::steady_clock::time_point deadline)
 {
     m_response.reset();
-    auto response = std::make_unique<CHeadlinesResponseReader>();
+    auto response = std::make_unique<CHeadlinesResponseReader>(std::vector<std::string>{
+        "status", "installId", "checksum", "errorPage", "headlines", "welcomeUrl", "registerForm"});
     response->Parse(name, deadline);
     m_response = std::move(response);
 }
