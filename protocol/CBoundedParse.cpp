@@ -2,7 +2,6 @@
 
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/CVeskException.h"
-#include "protocol/CForwardText.h"
 #include "protocol/CTransferCancellation.h"
 #include "protocol/CXmlLimitScanner.h"
 
@@ -18,20 +17,16 @@ namespace vesk::common
 {
 namespace
 {
-struct CFileClose
+// The whole file: its size was checked against the body cap first.
+std::string ReadFile(const std::string& name, std::uint64_t size)
 {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The first size bytes of the file, scanned as they are read: the answer is
-// never held whole.
-std::string ScanFile(const std::string& name, std::uint64_t size, const SResponseLimits& limits)
-{
-    const std::unique_ptr<std::FILE, CFileClose> file(CFileSystem::OpenFile(name.c_str(), "rb"));
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        CFileSystem::OpenFile(name.c_str(), "rb"), &std::fclose);
     if (!file)
         throw CVeskException("fopen(\"%s\") failed: %s", name.c_str(), std::strerror(errno));
-    CForwardText text(file.get(), size);
-    return CXmlLimitScanner::Check(text, limits);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+    return text;
 }
 
 // Pieces of markup between two looks at the clock: a piece takes a few
@@ -69,7 +64,8 @@ void CBoundedParse::CheckFile(const std::string& name, const SResponseLimits& li
     if (static_cast<std::uint64_t>(size) > limits.maxBodyBytes)
         throw CVeskException("The response of %lld bytes passes the limit of %llu bytes", size,
                              static_cast<unsigned long long>(limits.maxBodyBytes));
-    const std::string passed = ScanFile(name, static_cast<std::uint64_t>(size), limits);
+    const std::string passed =
+        CXmlLimitScanner::Check(ReadFile(name, static_cast<std::uint64_t>(size)), limits);
     if (!passed.empty())
         throw CVeskException("%s", passed.c_str());
 }

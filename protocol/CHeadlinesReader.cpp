@@ -4,11 +4,8 @@
 #include "headlines/CHeadline.h"
 #include "headlines/CHeadlines.h"
 #include "protocol/CResponseLimits.h"
-#include "protocol/CTranscodedString.h"
 
-#include <cstring>
 #include <memory>
-#include <xercesc/dom/DOM.hpp>
 
 namespace vesk::common
 {
@@ -41,21 +38,6 @@ const Field kFields[] = {
     {"expirationUrl", [](CHeadline& h, const std::string& v) { h.SetExpirationUrl(v); }},
 };
 
-std::string NodeName(const xercesc::DOMNode* node)
-{
-    return CTranscodedString(node->getNodeName()).str();
-}
-
-bool IsValuePiece(const xercesc::DOMNode* node)
-{
-    const auto type = node->getNodeType();
-    return type == xercesc::DOMNode::TEXT_NODE || type == xercesc::DOMNode::CDATA_SECTION_NODE;
-}
-
-bool IsHeadline(const xercesc::DOMNode* node)
-{
-    return node->hasAttributes() && NodeName(node) == "headline";
-}
 } // namespace
 
 std::string CHeadlinesReader::SDropped::Kept(std::string value)
@@ -70,17 +52,17 @@ std::string CHeadlinesReader::SDropped::Kept(std::string value)
     return value;
 }
 
-void CHeadlinesReader::ParseHeadlines(const xercesc::DOMNode* headlinesElement,
+void CHeadlinesReader::ParseHeadlines(std::vector<CHeadlinesResponseReader::SHeadline>& read,
+                                      const CHeadlinesResponseReader& response,
                                       CHeadlines& headlines)
 {
     const SResponseLimits limits = CResponseLimits::Get();
     SDropped dropped;
     dropped.maxTextBytes = limits.maxTextBytes;
-    for (const xercesc::DOMNode* child = headlinesElement->getFirstChild(); child != nullptr;
-         child = child->getNextSibling())
+    for (CHeadlinesResponseReader::SHeadline& record : read)
     {
-        if (!IsHeadline(child))
-            continue;
+        std::vector<std::pair<std::size_t, std::string>> pieces;
+        pieces.swap(record.pieces);
         if (headlines.size() >= limits.maxHeadlines)
         {
             ++dropped.headlines;
@@ -88,12 +70,14 @@ void CHeadlinesReader::ParseHeadlines(const xercesc::DOMNode* headlinesElement,
         }
         // Without an id a headline could not be stored: an empty first field
         // reads back as the end of a headline file.
-        const std::string id = dropped.Kept(FindID(child));
+        const std::string id = dropped.Kept(record.id);
         if (id.empty() || headlines.Contains(id))
             continue;
         auto headline = std::make_unique<CHeadline>();
         headline->SetID(id);
-        ReadFields(child, *headline, dropped);
+        for (auto& [field, value] : pieces)
+            SetHeadlineAttributeValue(*headline, response.GetName(field),
+                                      dropped.Kept(std::move(value)));
         headlines.Append(std::move(headline));
     }
     LogDropped(dropped, limits.maxHeadlines);
@@ -109,35 +93,6 @@ void CHeadlinesReader::LogDropped(const SDropped& dropped, std::size_t maxHeadli
     if (dropped.texts > 0)
         logger.LogEvent("%zu headline values longer than %zu bytes were cut to that length",
                         dropped.texts, dropped.maxTextBytes);
-}
-
-std::string CHeadlinesReader::FindID(const xercesc::DOMNode* headlineElement)
-{
-    const xercesc::DOMNamedNodeMap* attributes = headlineElement->getAttributes();
-    for (XMLSize_t i = 0; attributes != nullptr && i < attributes->getLength(); ++i)
-    {
-        const xercesc::DOMNode* attribute = attributes->item(i);
-        if (NodeName(attribute) == "id")
-            return CTranscodedString(attribute->getNodeValue()).str();
-    }
-    return std::string();
-}
-
-void CHeadlinesReader::ReadFields(const xercesc::DOMNode* headlineElement, CHeadline& headline,
-                                  SDropped& dropped)
-{
-    for (const xercesc::DOMNode* field = headlineElement->getFirstChild(); field != nullptr;
-         field = field->getNextSibling())
-    {
-        const std::string name = NodeName(field);
-        for (const xercesc::DOMNode* piece = field->getFirstChild(); piece != nullptr;
-             piece = piece->getNextSibling())
-        {
-            if (IsValuePiece(piece))
-                SetHeadlineAttributeValue(
-                    headline, name, dropped.Kept(CTranscodedString(piece->getNodeValue()).str()));
-        }
-    }
 }
 
 void CHeadlinesReader::SetHeadlineAttributeValue(CHeadline& headline, const std::string& name,

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "VeskExport.h"
+#include "protocol/CHeadlinesResponseReader.h"
 
 #include <cstddef>
 #include <string>
-#include <xercesc/util/XercesDefs.hpp>
-
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMNode;
-XERCES_CPP_NAMESPACE_END
+#include <vector>
 
 namespace vesk::common
 {
@@ -16,7 +13,8 @@ namespace vesk::common
 class CHeadline;
 class CHeadlines;
 
-// Reads the headline elements of a response into a headline collection:
+// Turns the headline elements of a response, as the response reader gives
+// them, into headlines of a collection:
 //   <headlines>
 //     <headline id="..."><type>offer</type><priority>2</priority>...</headline>
 //   </headlines>
@@ -28,15 +26,18 @@ class CHeadlines;
 class VESK_EXPORT CHeadlinesReader
 {
 public:
-    static void ParseHeadlines(const xercesc::DOMNode* headlinesElement, CHeadlines& headlines);
+    // The pieces of each record are taken away once read, so that the
+    // answer is not held twice.
+    static void ParseHeadlines(std::vector<CHeadlinesResponseReader::SHeadline>& read,
+                               const CHeadlinesResponseReader& response, CHeadlines& headlines);
 
     // Calls the setter of the field named `name` with `value`; other names
     // do nothing.
     static void SetHeadlineAttributeValue(CHeadline& headline, const std::string& name,
                                           const std::string& value);
 
-    // What one headlines element brought past the limits: counted while it
-    // is read (here or by a streamed reading), told once by LogDropped().
+private:
+    // What one headlines element brought past the limits, told once.
     struct SDropped
     {
         std::size_t maxTextBytes = 0;
@@ -48,12 +49,6 @@ public:
         std::string Kept(std::string value);
     };
     static void LogDropped(const SDropped& dropped, std::size_t maxHeadlines);
-
-private:
-    // The value of the "id" attribute; empty when there is none.
-    static std::string FindID(const xercesc::DOMNode* headlineElement);
-    static void ReadFields(const xercesc::DOMNode* headlineElement, CHeadline& headline,
-                           SDropped& dropped);
 };
 
 } // namespace vesk::common

@@ -6,7 +6,6 @@
 #include "protocol/CTranscodedString.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
@@ -21,8 +20,6 @@ namespace
 {
 // As for the tree parse: responses never use entities of their own.
 constexpr XMLSize_t kEntityExpansionLimit = 100;
-
-constexpr std::size_t kMostPiecesReserved = 64;
 
 struct CWideRelease
 {
@@ -47,19 +44,12 @@ std::string Narrow(const char16_t* text, std::size_t length)
     }
     return narrow;
 }
-// Whether the terminated text is exactly this name.
-bool IsText(const std::u16string& name, const XMLCh* text)
-{
-    for (std::size_t i = 0; i < name.size(); ++i)
-    {
-        if (text[i] != name[i])
-            return false;
-    }
-    return text[name.size()] == 0;
-}
 } // namespace
 
-CHeadlinesResponseReader::CHeadlinesResponseReader() = default;
+CHeadlinesResponseReader::CHeadlinesResponseReader(std::vector<std::string> rootChildren)
+    : m_rootChildren(std::move(rootChildren))
+{
+}
 
 CHeadlinesResponseReader::~CHeadlinesResponseReader() = default;
 
@@ -97,10 +87,6 @@ void CHeadlinesResponseReader::Parse(const std::string& fileName,
 
 std::size_t CHeadlinesResponseReader::NameIndex(const XMLCh* name)
 {
-    SRecentName& recent =
-        m_recentNames[(reinterpret_cast<std::uintptr_t>(name) >> 4) % m_recentNames.size()];
-    if (recent.text == name && IsText(*recent.name, name))
-        return recent.index;
     const std::u16string_view key(reinterpret_cast<const char16_t*>(name));
     auto known = m_nameIndex.find(key);
     if (known == m_nameIndex.end())
@@ -108,12 +94,11 @@ std::size_t CHeadlinesResponseReader::NameIndex(const XMLCh* name)
         m_names.push_back(Narrow(name));
         known = m_nameIndex.emplace(key, m_names.size() - 1).first;
     }
-    recent = SRecentName{name, &known->first, known->second};
     return known->second;
 }
 
 CHeadlinesResponseReader::EFrame
-CHeadlinesResponseReader::ChildFrame(std::size_t nameIndex, const xercesc::Attributes& attributes)
+CHeadlinesResponseReader::ChildFrame(std::size_t nameIndex, const xercesc::Attributes* attributes)
 {
     // No reference into the names: reading the attributes may add some.
     const auto is = [this, nameIndex](const char* name) { return m_names[nameIndex] == name; };
@@ -123,34 +108,28 @@ CHeadlinesResponseReader::ChildFrame(std::size_t nameIndex, const xercesc::Attri
         m_rootName = m_names[nameIndex];
         return EFrame::Root;
     }
-    switch (m_frames.back())
+    switch (m_frames.back().kind)
     {
     case EFrame::Root:
-        if (is("status"))
-        {
-            m_items.push_back(SItem{true, SStatus{}, {}});
-            m_statusOpen = true;
-            return EFrame::Status;
-        }
-        if (is("headlines"))
-        {
-            m_items.push_back(SItem{});
-            return EFrame::Headlines;
-        }
-        return EFrame::Other;
+        // Others are not held: a hostile answer may hold a million of them.
+        if (std::find(m_rootChildren.begin(), m_rootChildren.end(), m_names[nameIndex]) ==
+            m_rootChildren.end())
+            return EFrame::Other;
+        m_items.push_back(SItem{});
+        m_items.back().name = nameIndex;
+        m_firstChild = true;
+        return is("headlines") ? EFrame::Headlines : EFrame::RootChild;
     case EFrame::Headlines:
     {
-        if (!is("headline") || attributes.getLength() == 0)
+        // An entity reference has no attributes.
+        if (!is("headline") || attributes == nullptr || attributes->getLength() == 0)
             return EFrame::Other;
         SHeadline headline;
-        // Headlines of one answer have about as many pieces each; an odd one
-        // with very many sets no measure for the rest.
-        headline.pieces.reserve(std::min<std::size_t>(m_lastPieceCount, kMostPiecesReserved));
-        for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
+        for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
         {
-            if (m_names[NameIndex(attributes.getQName(i))] == "id")
+            if (m_names[NameIndex(attributes->getQName(i))] == "id")
             {
-                headline.id = Narrow(attributes.getValue(i));
+                headline.id = Narrow(attributes->getValue(i));
                 break;
             }
         }
@@ -169,17 +148,12 @@ void CHeadlinesResponseReader::startElement(const XMLCh*, const XMLCh*, const XM
                                             const xercesc::Attributes& attributes)
 {
     OtherNode();
-    m_frames.push_back(ChildFrame(NameIndex(qName), attributes));
+    m_frames.push_back(SFrame{ChildFrame(NameIndex(qName), &attributes), false});
 }
 
 void CHeadlinesResponseReader::endElement(const XMLCh*, const XMLCh*, const XMLCh*)
 {
-    EndPiece();
-    // A status without children has no text either.
-    if (!m_frames.empty() && m_frames.back() == EFrame::Status)
-        m_statusOpen = false;
-    if (!m_frames.empty() && m_frames.back() == EFrame::Headline)
-        m_lastPieceCount = m_items.back().headlines.back().pieces.size();
+    OtherNode();
     if (!m_frames.empty())
         m_frames.pop_back();
 }
@@ -207,11 +181,13 @@ void CHeadlinesResponseReader::comment(const XMLCh*, XMLSize_t)
 void CHeadlinesResponseReader::startCDATA()
 {
     OtherNode();
-    // A CDATA section is a piece of its own, even an empty one.
-    if (InField())
+    // A CDATA section is a node of its own, even an empty one.
+    if (!m_frames.empty() && m_frames.back().kind == EFrame::Field)
+        StartPiece(ETarget::Piece);
+    else if (InRootChild() && !m_items.back().hasCData)
     {
-        m_inPiece = true;
-        m_piece.clear();
+        m_items.back().hasCData = true;
+        StartPiece(ETarget::CData);
     }
 }
 
@@ -223,37 +199,39 @@ void CHeadlinesResponseReader::endCDATA()
 void CHeadlinesResponseReader::startEntity(const XMLCh* name)
 {
     OtherNode();
-    // The tree holds a reference node with the expansion as its children;
-    // inside a headline it is read like a field of the entity's name.
-    if (!m_frames.empty() && m_frames.back() == EFrame::Headline)
-    {
-        m_field = NameIndex(name);
-        m_frames.push_back(EFrame::EntityField);
-    }
-    else
-    {
-        m_frames.push_back(EFrame::Entity);
-    }
+    // The tree holds a reference node, named by the entity, with the
+    // expansion as its children: it is read like an element of that name.
+    // Before the root (the document type declaration) it names nothing.
+    const EFrame kind = m_frames.empty() ? EFrame::Other : ChildFrame(NameIndex(name), nullptr);
+    m_frames.push_back(SFrame{kind, true});
 }
 
 void CHeadlinesResponseReader::endEntity(const XMLCh*)
 {
-    EndPiece();
-    if (!m_frames.empty() &&
-        (m_frames.back() == EFrame::Entity || m_frames.back() == EFrame::EntityField))
+    OtherNode();
+    if (!m_frames.empty() && m_frames.back().entity)
         m_frames.pop_back();
 }
 
-bool CHeadlinesResponseReader::InField() const
+bool CHeadlinesResponseReader::InRootChild() const
 {
     return !m_frames.empty() &&
-           (m_frames.back() == EFrame::Field || m_frames.back() == EFrame::EntityField);
+           (m_frames.back().kind == EFrame::RootChild || m_frames.back().kind == EFrame::Headlines);
 }
 
 void CHeadlinesResponseReader::OtherNode()
 {
     EndPiece();
-    m_statusOpen = false;
+    m_firstChild = false;
+}
+
+void CHeadlinesResponseReader::StartPiece(ETarget target)
+{
+    if (m_inPiece)
+        return;
+    m_inPiece = true;
+    m_target = target;
+    m_piece.clear();
 }
 
 void CHeadlinesResponseReader::EndPiece()
@@ -263,27 +241,35 @@ void CHeadlinesResponseReader::EndPiece()
     m_inPiece = false;
     const std::size_t length = m_piece.size();
     m_piece.push_back(u'\0');
-    m_items.back().headlines.back().pieces.emplace_back(m_field, Narrow(m_piece.data(), length));
+    std::string value = Narrow(m_piece.data(), length);
     m_piece.clear();
+    SItem& item = m_items.back();
+    switch (m_target)
+    {
+    case ETarget::Piece:
+        item.headlines.back().pieces.emplace_back(m_field, std::move(value));
+        break;
+    case ETarget::Text:
+        item.isText = true;
+        item.text = std::move(value);
+        break;
+    case ETarget::CData:
+        item.cdata = std::move(value);
+        break;
+    }
 }
 
 void CHeadlinesResponseReader::Text(const XMLCh* chars, XMLSize_t length)
 {
     if (m_frames.empty() || length == 0)
         return;
-    if (m_frames.back() == EFrame::Status && m_statusOpen)
-    {
-        // The status reads the first character of its first child.
-        m_statusOpen = false;
-        m_items.back().status.isText = true;
-        const XMLCh first[2] = {chars[0], 0};
-        const std::string narrow = Narrow(first);
-        m_items.back().status.first = narrow.empty() ? '\0' : narrow[0];
+    if (m_frames.back().kind == EFrame::Field)
+        StartPiece(ETarget::Piece);
+    else if (InRootChild() && m_firstChild)
+        StartPiece(ETarget::Text);
+    // Past the first child, only a CDATA section being read takes text.
+    if (!m_inPiece)
         return;
-    }
-    if (!InField())
-        return;
-    m_inPiece = true;
     m_piece.append(reinterpret_cast<const char16_t*>(chars), length);
 }
 

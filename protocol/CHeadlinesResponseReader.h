@@ -2,7 +2,6 @@
 
 #include "VeskExport.h"
 
-#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -15,16 +14,18 @@
 namespace vesk::common
 {
 
-// Reads a getMessages response as a stream (no document tree), keeping
-// exactly what the tree-based reading looks at, in document order:
-// the root's name, every "status" and "headlines" child of the root, and
-// for every "headline" child of a "headlines" element that has attributes
-// its "id" ("" for none) and the text pieces of its fields. A piece is
-// what the tree would hold as one text or CDATA node directly inside a child
-// of the headline (an element, or an entity reference, named by the entity):
-// text runs end at every other node (element, comment, processing
-// instruction, entity reference, CDATA section). Values are in the local
-// narrow code page, as the tree reading gives them.
+// Reads an answer that carries headlines (getMessages, installConfirm) as a
+// stream, without a document tree, keeping in document order what the
+// exchanges look at: the root's name and every child of the root of a name
+// the exchange reads (an element, or an entity reference, named by the
+// entity) with its first child when that is a text node, its first CDATA
+// section, and, for one named
+// "headlines", each "headline" child that has attributes: its "id" ("" for
+// none) and the text pieces of its fields. A piece is one text or CDATA node
+// directly inside a child of the headline (again an element or an entity
+// reference): a text node ends at every other node (element, comment,
+// processing instruction, entity reference, CDATA section). Values are in
+// the local narrow code page.
 class VESK_EXPORT CHeadlinesResponseReader : public xercesc::DefaultHandler
 {
 public:
@@ -36,36 +37,35 @@ public:
         std::vector<std::pair<std::size_t, std::string>> pieces;
     };
 
-    struct SStatus
-    {
-        // Whether the first child is a text node; then its first character.
-        bool isText = false;
-        char first = '\0';
-    };
-
+    // One child of the root.
     struct SItem
     {
-        bool isStatus = false;
-        SStatus status;
+        std::size_t name = 0; // an index for GetName()
+        // The first child, when it is a text node.
+        bool isText = false;
+        std::string text;
+        // The first CDATA section among the children.
+        bool hasCData = false;
+        std::string cdata;
         std::vector<SHeadline> headlines;
     };
 
-    CHeadlinesResponseReader();
+    // rootChildren: the names of the root's children to keep.
+    explicit CHeadlinesResponseReader(std::vector<std::string> rootChildren);
     ~CHeadlinesResponseReader() override;
 
     CHeadlinesResponseReader(const CHeadlinesResponseReader&) = delete;
     CHeadlinesResponseReader& operator=(const CHeadlinesResponseReader&) = delete;
 
-    // Parses the file with the same safety settings as the tree parse
-    // (no external reference is followed, entity expansions are limited,
-    // the parse gives up on a cancel or past the deadline) and the same
-    // error handling: errors are logged and thrown.
+    // Parses the file with the same safety settings as the tree parse of
+    // the other answers (no external reference is followed, entity
+    // expansions are limited, the parse gives up on a cancel or past the
+    // deadline) and the same error handling: errors are logged and thrown.
     void Parse(const std::string& fileName, std::chrono::steady_clock::time_point deadline);
 
     bool HasRoot() const { return m_hasRoot; }
     const std::string& GetRootName() const { return m_rootName; }
-    const std::vector<SItem>& GetItems() const { return m_items; }
-    // The same, for a reader that takes the pieces away as it uses them.
+    // Readers may take the pieces away as they use them.
     std::vector<SItem>& Items() { return m_items; }
     const std::string& GetName(std::size_t index) const { return m_names[index]; }
 
@@ -85,27 +85,39 @@ private:
     enum class EFrame
     {
         Root,
-        Status,
+        RootChild,
         Headlines,
         Headline,
         Field,
-        EntityField,
-        Entity,
         Other,
     };
+    struct SFrame
+    {
+        EFrame kind;
+        bool entity; // an entity reference rather than an element
+    };
+    // Where the text being gathered goes.
+    enum class ETarget
+    {
+        Piece,
+        Text,
+        CData,
+    };
 
-    EFrame ChildFrame(std::size_t name, const xercesc::Attributes& attributes);
-    // Any node but text: ends the text run and settles a status waiting for
-    // its first child.
+    // The frame of a child (element or entity reference) of the node open.
+    EFrame ChildFrame(std::size_t name, const xercesc::Attributes* attributes);
+    bool InRootChild() const;
+    // Any node but text: ends the text run and the first child's text.
     void OtherNode();
+    void StartPiece(ETarget target);
     void EndPiece();
     void Text(const XMLCh* chars, XMLSize_t length);
-    bool InField() const;
     // The index of a name in the local code page, each distinct name
     // converted once.
     std::size_t NameIndex(const XMLCh* name);
 
-    std::vector<EFrame> m_frames;
+    const std::vector<std::string> m_rootChildren;
+    std::vector<SFrame> m_frames;
     bool m_hasRoot = false;
     std::string m_rootName;
     std::vector<SItem> m_items;
@@ -120,20 +132,12 @@ private:
         }
     };
     std::unordered_map<std::u16string, std::size_t, SNameHash, std::equal_to<>> m_nameIndex;
-    // The names met last, by the address the parser gave them at: it hands
-    // out the same name of an element at the same address, so most look-ups
-    // end here after one comparison of the text.
-    struct SRecentName
-    {
-        const XMLCh* text = nullptr;
-        const std::u16string* name = nullptr;
-        std::size_t index = 0;
-    };
-    std::array<SRecentName, 64> m_recentNames{};
     std::size_t m_field = 0;
-    std::size_t m_lastPieceCount = 0;
-    bool m_statusOpen = false;
+    // No node seen yet inside the root child open: text now is its first
+    // child.
+    bool m_firstChild = false;
     bool m_inPiece = false;
+    ETarget m_target = ETarget::Piece;
     std::u16string m_piece;
 };
 

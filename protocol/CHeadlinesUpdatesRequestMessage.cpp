@@ -5,15 +5,12 @@
 #include "diagnostics/CVeskLogger.h"
 #include "protocol/CHeadlinesReader.h"
 #include "protocol/CInternetRequest.h"
-#include "protocol/CResponseLimits.h"
-#include "protocol/CTranscodedString.h"
 
 #include <cctype>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xercesc/dom/DOM.hpp>
 
 namespace vesk::common
 {
@@ -33,7 +30,8 @@ void CHeadlinesUpdatesRequestMessage::ParseInto(const std::string& name,
                                                 std::chrono::steady_clock::time_point deadline)
 {
     m_response.reset();
-    auto response = std::make_unique<CHeadlinesResponseReader>();
+    auto response =
+        std::make_unique<CHeadlinesResponseReader>(std::vector<std::string>{"status", "headlines"});
     response->Parse(name, deadline);
     m_response = std::move(response);
 }
@@ -54,53 +52,22 @@ int CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage()
     {
         if (result != 0)
             break;
-        if (item.isStatus)
+        const std::string& name = m_response->GetName(item.name);
+        if (name == "status")
         {
             // Only the first character of a text counts, as one digit.
-            const unsigned char first = static_cast<unsigned char>(item.status.first);
-            const int digit = item.status.isText && std::isdigit(first) ? first - '0' : 0;
+            const unsigned char first = static_cast<unsigned char>(item.text.c_str()[0]);
+            const int digit = item.isText && std::isdigit(first) ? first - '0' : 0;
             if (digit != 0)
                 result = kStatusBase + digit;
         }
-        else
+        else if (name == "headlines")
         {
-            ParseHeadlines(item.headlines);
+            CHeadlinesReader::ParseHeadlines(item.headlines, *m_response, m_headlines);
+            m_headlines.Save();
         }
     }
     return result;
-}
-
-void CHeadlinesUpdatesRequestMessage::ParseHeadlines(
-    std::vector<CHeadlinesResponseReader::SHeadline>& read)
-{
-    // The rules of CHeadlinesReader::ParseHeadlines: the cap on headlines,
-    // values cut to the longest kept, IDs taken once.
-    const SResponseLimits limits = CResponseLimits::Get();
-    CHeadlinesReader::SDropped dropped;
-    dropped.maxTextBytes = limits.maxTextBytes;
-    for (CHeadlinesResponseReader::SHeadline& record : read)
-    {
-        // Once read, a record's pieces are let go, so that the answer is not
-        // held twice. Reading again finds every ID taken anyway.
-        std::vector<std::pair<std::size_t, std::string>> pieces;
-        pieces.swap(record.pieces);
-        if (m_headlines.size() >= limits.maxHeadlines)
-        {
-            ++dropped.headlines;
-            continue;
-        }
-        const std::string id = dropped.Kept(record.id);
-        if (id.empty() || m_headlines.Contains(id))
-            continue;
-        auto headline = std::make_unique<CHeadline>();
-        headline->SetID(id);
-        for (auto& [field, value] : pieces)
-            CHeadlinesReader::SetHeadlineAttributeValue(*headline, m_response->GetName(field),
-                                                        dropped.Kept(std::move(value)));
-        m_headlines.Append(std::move(headline));
-    }
-    CHeadlinesReader::LogDropped(dropped, limits.maxHeadlines);
-    m_headlines.Save();
 }
 
 bool CHeadlinesUpdatesRequestMessage::CanModifyProgramFiles() const

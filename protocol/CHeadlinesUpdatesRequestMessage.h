@@ -33,7 +33,6 @@ protected:
 private:
     friend class CHeadlinesUpdatesRequestMessageTestPeer;
 
-    void ParseHeadlines(std::vector<CHeadlinesResponseReader::SHeadline>& read);
     // Whether the program folder can be written: a folder "Temp" is made and
     // removed, then a file "Temp.txt" made and removed.
     bool CanModifyProgramFiles() const;

@@ -3,7 +3,7 @@
 #include "protocol/CHeadlinesReader.h"
 #include "protocol/CInternetRequest.h"
 
-#include <xercesc/dom/DOM.hpp>
+#include <memory>
 
 namespace vesk::common
 {
@@ -28,55 +28,66 @@ CInstallConfirmRequestMessage::CInstallConfirmRequestMessage(const std::string& 
     m_pAddress->SetMaskPostDataValuesForLogging(true);
 }
 
+void CInstallConfirmRequestMessage::ParseInto(const std::string& name,
+                                              std::chrono::steady_clock::time_point deadline)
+{
+    m_response.reset();
+    auto response = std::make_unique<CHeadlinesResponseReader>(std::vector<std::string>{
+        "status", "installId", "checksum", "errorPage", "headlines", "welcomeUrl", "registerForm"});
+    response->Parse(name, deadline);
+    m_response = std::move(response);
+}
+
 int CInstallConfirmRequestMessage::ParseRetrieveMessage()
 {
     m_hasErrorPage = false;
     m_hasRegisterForm = false;
+    if (!m_response)
+        return RETURN_MISSING_DOM;
+    if (!m_response->HasRoot())
+        return 0;
     int result = 0;
-    const xercesc::DOMElement* root =
-        FindRoot("installConfirmResponse",
-                 "vesk::common::CInstallConfirmRequestMessage::ParseRetrieveMessage", result);
-    if (root == nullptr)
+    if (!IsExpectedRoot(m_response->GetRootName().c_str(), "installConfirmResponse",
+                        "vesk::common::CInstallConfirmRequestMessage::ParseRetrieveMessage",
+                        result))
         return result;
 
-    for (const xercesc::DOMNode* child = root->getFirstChild(); child != nullptr;
-         child = child->getNextSibling())
-        ReadElement(child, result);
+    for (CHeadlinesResponseReader::SItem& item : m_response->Items())
+        ReadElement(item, result);
     return result;
 }
 
-void CInstallConfirmRequestMessage::ReadElement(const xercesc::DOMNode* child, int& result)
+void CInstallConfirmRequestMessage::ReadElement(CHeadlinesResponseReader::SItem& item, int& result)
 {
-    const std::string name = GetNodeName(child);
-    int status = 0;
+    // Text values are the element's first child when that is text; pages
+    // its first CDATA section.
+    const std::string& name = m_response->GetName(item.name);
     if (name == "status")
     {
-        if (ReadStatus(child, status) && status != 0)
+        const int status = item.isText ? StatusValue(item.text) : 0;
+        if (status != 0)
             result = kStatusBase + status;
     }
-    else if (name == "installId")
-        ReadText(child, m_installationID);
-    else if (name == "checksum")
-        ReadText(child, m_checksum);
-    else if (name == "errorPage")
+    else if (name == "installId" && item.isText)
+        m_installationID = item.text;
+    else if (name == "checksum" && item.isText)
+        m_checksum = item.text;
+    else if (name == "errorPage" && item.hasCData)
     {
-        if (ReadCData(child, m_html) && !m_html.empty())
+        m_html = item.cdata;
+        if (!m_html.empty())
             m_hasErrorPage = true;
     }
     else if (name == "headlines")
-        ParseHeadlines(child);
-    else if (name == "welcomeUrl")
-        ReadText(child, m_welcomeUrl);
-    else if (name == "registerForm")
+        CHeadlinesReader::ParseHeadlines(item.headlines, *m_response, m_headlines);
+    else if (name == "welcomeUrl" && item.isText)
+        m_welcomeUrl = item.text;
+    else if (name == "registerForm" && item.hasCData)
     {
-        if (ReadCData(child, m_html) && !m_html.empty())
+        m_html = item.cdata;
+        if (!m_html.empty())
             m_hasRegisterForm = true;
     }
-}
-
-void CInstallConfirmRequestMessage::ParseHeadlines(const xercesc::DOMNode* headlinesElement)
-{
-    CHeadlinesReader::ParseHeadlines(headlinesElement, m_headlines);
 }
 
 void CInstallConfirmRequestMessage::SaveHeadlines()

@@ -2,8 +2,10 @@
 
 #include "VeskExport.h"
 #include "headlines/CHeadlines.h"
+#include "protocol/CHeadlinesResponseReader.h"
 #include "protocol/CRequestMessageBase.h"
 
+#include <memory>
 #include <string>
 
 namespace vesk::common
@@ -39,9 +41,14 @@ public:
 
     const CHeadlines& GetHeadlines() const { return m_headlines; }
 
+protected:
+    // Read as a stream, by the reader of every answer that carries
+    // headlines.
+    void ParseInto(const std::string& name,
+                   std::chrono::steady_clock::time_point deadline) override;
+
 private:
-    void ReadElement(const xercesc::DOMNode* child, int& result);
-    void ParseHeadlines(const xercesc::DOMNode* headlinesElement);
+    void ReadElement(CHeadlinesResponseReader::SItem& item, int& result);
 
     std::string m_installationID;
     std::string m_checksum;
@@ -51,6 +58,8 @@ private:
     std::string m_errorMessage;
     bool m_hasErrorPage = false;
     bool m_hasRegisterForm = false;
+    // What the last parse read; null before a parse and after a failed one.
+    std::unique_ptr<CHeadlinesResponseReader> m_response;
 };
 
 } // namespace vesk::common

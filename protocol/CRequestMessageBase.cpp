@@ -213,9 +213,13 @@ bool CRequestMessageBase::ReadStatus(const xercesc::DOMNode* element, int& statu
     const xercesc::DOMNode* text = FirstTextChild(element);
     if (text == nullptr)
         return false;
-    const CTranscodedString value(text->getNodeValue());
-    status = ReadLeadingInteger(std::string_view(value.c_str()).substr(0, 3));
+    status = StatusValue(CTranscodedString(text->getNodeValue()).str());
     return true;
+}
+
+int CRequestMessageBase::StatusValue(const std::string& text)
+{
+    return ReadLeadingInteger(std::string_view(text).substr(0, 3));
 }
 
 bool CRequestMessageBase::ReadText(const xercesc::DOMNode* element, std::string& value)

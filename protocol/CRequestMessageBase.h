@@ -77,6 +77,8 @@ protected:
     // read as a decimal number from its first three characters. False when
     // there is no such text.
     static bool ReadStatus(const xercesc::DOMNode* element, int& status);
+    // The same, from that text.
+    static int StatusValue(const std::string& text);
     // The first child when it is a text node; false (value untouched)
     // otherwise.
     static bool ReadText(const xercesc::DOMNode* element, std::string& value);

@@ -1,38 +1,34 @@
 #include "protocol/CXmlLimitScanner.h"
 
+#include <algorithm>
+
 namespace vesk::common
 {
 
 std::string CXmlLimitScanner::Check(std::string_view document, const SResponseLimits& limits)
 {
-    CForwardText text(document);
-    return Check(text, limits);
-}
-
-std::string CXmlLimitScanner::Check(CForwardText& document, const SResponseLimits& limits)
-{
     return CXmlLimitScanner(document, limits).Run();
 }
 
-CXmlLimitScanner::CXmlLimitScanner(CForwardText& document, const SResponseLimits& limits)
+CXmlLimitScanner::CXmlLimitScanner(std::string_view document, const SResponseLimits& limits)
     : m_document(document), m_limits(limits)
 {
 }
 
 std::string CXmlLimitScanner::Run()
 {
-    while ((m_at = m_document.Find('<', m_at)) != CForwardText::npos)
+    while ((m_at = m_document.find('<', m_at)) != std::string_view::npos)
     {
         std::string passed;
-        if (m_document.StartsWith(m_at, "<!--"))
+        if (StartsWith(m_at, "<!--"))
             SkipPast("-->", m_at + 4);
-        else if (m_document.StartsWith(m_at, "<![CDATA["))
+        else if (StartsWith(m_at, "<![CDATA["))
             SkipPast("]]>", m_at + 9);
-        else if (m_document.StartsWith(m_at, "<?"))
+        else if (StartsWith(m_at, "<?"))
             SkipPast("?>", m_at + 2);
-        else if (m_document.StartsWith(m_at, "<!"))
+        else if (StartsWith(m_at, "<!"))
             passed = Declaration();
-        else if (m_document.StartsWith(m_at, "</"))
+        else if (StartsWith(m_at, "</"))
             EndTag();
         else
             passed = StartTag();
@@ -44,8 +40,8 @@ std::string CXmlLimitScanner::Run()
 
 void CXmlLimitScanner::SkipPast(std::string_view terminator, std::size_t from)
 {
-    const std::size_t end = m_document.Find(terminator, from);
-    m_at = end == CForwardText::npos ? m_document.Size() : end + terminator.size();
+    const std::size_t end = m_document.find(terminator, from);
+    m_at = end == std::string_view::npos ? m_document.size() : end + terminator.size();
 }
 
 std::string CXmlLimitScanner::StartTag()
@@ -56,9 +52,9 @@ std::string CXmlLimitScanner::StartTag()
     std::size_t attributes = 0;
     char quote = 0;
     std::size_t i = m_at + 1;
-    for (; m_document.Has(i); ++i)
+    for (; i < m_document.size(); ++i)
     {
-        const char c = m_document.At(i);
+        const char c = m_document[i];
         if (quote != 0)
         {
             if (c == quote)
@@ -72,7 +68,7 @@ std::string CXmlLimitScanner::StartTag()
             break;
     }
     m_at = i + 1;
-    const bool empty = m_document.Has(i) && i > start + 1 && m_document.At(i - 1) == '/';
+    const bool empty = i < m_document.size() && i > start + 1 && m_document[i - 1] == '/';
     if (!empty && ++m_depth > m_limits.maxDepth)
     {
         m_at = start;
@@ -96,20 +92,20 @@ std::string CXmlLimitScanner::Declaration()
     char quote = 0;
     bool inSubset = false;
     std::size_t i = m_at + 2;
-    for (; m_document.Has(i); ++i)
+    for (; i < m_document.size(); ++i)
     {
         if (i - start > m_limits.maxDeclarationBytes)
         {
             m_at = start;
             return Passed("bytes of a declaration", m_limits.maxDeclarationBytes);
         }
-        const char c = m_document.At(i);
+        const char c = m_document[i];
         if (quote != 0)
             quote = c == quote ? 0 : quote;
         else if (c == '"' || c == '\'')
             quote = c;
-        else if (inSubset && m_document.StartsWith(i, "<!--"))
-            i = SkipIndex(m_document.Find("-->", i + 4)) + 2;
+        else if (inSubset && StartsWith(i, "<!--"))
+            i = std::min(m_document.find("-->", i + 4), m_document.size()) + 2;
         else if (c == '[')
             inSubset = true;
         else if (c == ']')
@@ -119,13 +115,6 @@ std::string CXmlLimitScanner::Declaration()
     }
     m_at = i + 1;
     return std::string();
-}
-
-// Where a search ends: the offset found, or the end of the document (read
-// only then, since reading it lets go of what lies before).
-std::size_t CXmlLimitScanner::SkipIndex(std::size_t found)
-{
-    return found == CForwardText::npos ? m_document.Size() : found;
 }
 
 std::string CXmlLimitScanner::Passed(const char* what, std::size_t limit) const

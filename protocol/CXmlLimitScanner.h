@@ -1,7 +1,6 @@
 #pragma once
 
 #include "VeskExport.h"
-#include "protocol/CForwardText.h"
 #include "protocol/CResponseLimits.h"
 
 #include <cstddef>
@@ -24,12 +23,9 @@ public:
     // "" when the document keeps within the limits; otherwise which limit
     // it passes and where, for the log.
     static std::string Check(std::string_view document, const SResponseLimits& limits);
-    // The same for a document read as it is scanned: a file is never held
-    // whole.
-    static std::string Check(CForwardText& document, const SResponseLimits& limits);
 
 private:
-    CXmlLimitScanner(CForwardText& document, const SResponseLimits& limits);
+    CXmlLimitScanner(std::string_view document, const SResponseLimits& limits);
 
     std::string Run();
     // Each takes the markup that starts at m_at and moves past it; the
@@ -38,10 +34,13 @@ private:
     void EndTag();
     std::string Declaration();
     void SkipPast(std::string_view terminator, std::size_t from);
-    std::size_t SkipIndex(std::size_t found);
+    bool StartsWith(std::size_t at, std::string_view prefix) const
+    {
+        return m_document.compare(at, prefix.size(), prefix) == 0;
+    }
     std::string Passed(const char* what, std::size_t limit) const;
 
-    CForwardText& m_document;
+    std::string_view m_document;
     const SResponseLimits& m_limits;
     std::size_t m_at = 0;
     std::size_t m_depth = 0;

@@ -3,14 +3,13 @@
 #include "MessageTestSupport.h"
 
 #include "diagnostics/CVeskException.h"
-#include "protocol/CForwardText.h"
+#include "protocol/CBoundedParse.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
 #include "protocol/CResponseLimits.h"
 #include "protocol/CTransferCancellation.h"
 #include "protocol/CXmlLimitScanner.h"
 
 #include <chrono>
-#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -41,16 +40,19 @@ std::string Attributes(int count)
     return out;
 }
 
-// The scan of the same document from a file read a few bytes at a time, so
-// that every piece of markup and every terminator spans pieces.
-std::string CheckInPieces(const std::string& document, std::size_t pieceBytes,
-                          const SResponseLimits& limits)
+// The check of the same document as a response file, read whole.
+std::string CheckFile(const std::string& document, const SResponseLimits& limits)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
-    std::fwrite(document.data(), 1, document.size(), file.get());
-    std::rewind(file.get());
-    common::CForwardText text(file.get(), document.size(), pieceBytes);
-    return CXmlLimitScanner::Check(text, limits);
+    CTestEnvironment::WriteFile(ResponsePath(), document);
+    try
+    {
+        common::CBoundedParse::CheckFile(ResponsePath(), limits);
+    }
+    catch (const common::CVeskException& e)
+    {
+        return e.what();
+    }
+    return "";
 }
 
 SResponseLimits Small()
@@ -100,8 +102,7 @@ TEST(XmlLimitScanner, CountsWhatTheParserWouldMeet)
         {"a quote that never closes", "<!DOCTYPE r [<?pi ' ?>]>" + Repeat(" ", 300),
          "The response passes the limit of 200 bytes of a declaration"},
         {"markup cut short is left to the parser", "<r><a b='", ""},
-        {"an empty element longer than a piece", "<r><a b='" + std::string(300, 'x') + "'/></r>",
-         ""},
+        {"an empty element with a long value", "<r><a b='" + std::string(300, 'x') + "'/></r>", ""},
         {"a comment in a declaration that never closes", "<!DOCTYPE r [<!-- ]> <r/>", ""},
     };
     for (const SScanCase& c : cases)
@@ -111,9 +112,7 @@ TEST(XmlLimitScanner, CountsWhatTheParserWouldMeet)
             EXPECT_EQ(passed, "") << c.name;
         else
             EXPECT_THAT(passed, StartsWith(c.passed)) << c.name;
-        for (const std::size_t piece : {1, 2, 3, 7, 64, 4096})
-            EXPECT_EQ(CheckInPieces(c.document, piece, Small()), passed)
-                << c.name << ", pieces of " << piece;
+        EXPECT_EQ(CheckFile(c.document, Small()), passed) << c.name << ", from a file";
     }
 }
 
@@ -127,14 +126,14 @@ TEST(XmlLimitScanner, DefaultsRefuseSlowShapesAndKeepRealOnes)
                 HasSubstr("256 attributes on one element"));
     EXPECT_THAT(CXmlLimitScanner::Check(Repeat("<n>", 100000) + Repeat("</n>", 100000), limits),
                 HasSubstr("256 levels of nested elements"));
-    // Read in pieces, the scan finds the same, at the same byte, far in.
+    // From a file, the scan finds the same, at the same byte, far in.
     const std::string answer = Fixture("messages_two.xml");
-    EXPECT_EQ(CheckInPieces(Repeat(answer, 100), 5, limits), "");
+    EXPECT_EQ(CheckFile(Repeat(answer, 100), limits), "");
     const std::string deep = Repeat(answer, 100) + Repeat("<n>", 300);
     const std::string passed = CXmlLimitScanner::Check(deep, limits);
     EXPECT_THAT(passed, HasSubstr("256 levels of nested elements at byte " +
                                   std::to_string(100 * answer.size() + 256 * 3)));
-    EXPECT_EQ(CheckInPieces(deep, 1000, limits), passed);
+    EXPECT_EQ(CheckFile(deep, limits), passed);
 }
 
 // The configuration is read once per process, and ctest runs each test in a
