@@ -1,5 +1,6 @@
 // Times of saving, loading, refreshing and building the page of headline
-// lists from 10 to 100,000 headlines, the parts of a refresh (deciphering the
+// lists from 10 to 100,000 headlines (2,000 among them: what one answer may
+// bring at most), the parts of a refresh (deciphering the
 // fields and parsing their texts into headlines), and the floor under the
 // page: copying its bytes.
 //
@@ -260,7 +261,9 @@ void BM_RefreshPart_ParseTexts(benchmark::State& state)
 
 void Sizes(benchmark::internal::Benchmark* b)
 {
-    b->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMicrosecond);
+    for (const int n : {10, 100, 1000, 2000, 10000, 100000})
+        b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
     b->Complexity(benchmark::oN);
 }
 
