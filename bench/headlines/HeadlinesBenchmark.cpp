@@ -12,7 +12,6 @@
 #include "config/CConfiguration.h"
 #include "config/KeyText.h"
 #include "diagnostics/CTimeZoneSnapshot.h"
-#include "diagnostics/HugePages.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadline.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
@@ -133,8 +132,7 @@ void BM_Page(benchmark::State& state)
 }
 
 // The floor under BM_Page: the bytes of the same page copied into a fresh
-// buffer of the same size, given the same huge-page advice as the page's
-// buffer, and into a buffer kept from the previous round. Their growth from
+// buffer of the same size, and into a buffer kept from the previous round. Their growth from
 // one size to the next is what the memory of the machine allows any page
 // builder.
 void PageFloor(benchmark::State& state, bool keepBuffer)
@@ -150,7 +148,6 @@ void PageFloor(benchmark::State& state, bool keepBuffer)
         std::string& target = keepBuffer ? kept : fresh;
         target.clear();
         target.reserve(page.size());
-        vesk::common::AdviseHugePages(target.data(), target.capacity());
         target.append(page);
         benchmark::DoNotOptimize(target.data());
     }

@@ -9,7 +9,6 @@
 //
 //   vesk_poll_bench [--rounds N] [SIZE...]
 #include "config/CConfiguration.h"
-#include "engine/ReleaseFreeMemory.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
@@ -28,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <malloc.h>
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
@@ -240,8 +238,6 @@ struct SPoll
 // transfer and kept up to an hour) is paid by the unmeasured first poll.
 SPoll Poll(vesk::common::CDisplayableHeadlines& displayable, std::string& html)
 {
-    // Freed memory goes back first, so that the mark shows what the poll adds.
-    ::malloc_trim(0);
     ResetPeak();
     const long before = StatusKiB("VmRSS:");
     const Clock::time_point start = Clock::now();
@@ -250,8 +246,6 @@ SPoll Poll(vesk::common::CDisplayableHeadlines& displayable, std::string& html)
         if (message.RetrieveMessages(true, true) != 0)
             throw std::runtime_error("poll failed");
     }
-    // As the engine does once the exchange is over.
-    vesk::common::ReleaseFreeMemory();
     displayable.Refresh();
     html = vesk::common::CHeadlineHTMLContentProvider(displayable).GetContent();
     SPoll poll;
