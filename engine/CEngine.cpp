@@ -5,7 +5,6 @@
 #include "engine/CAnchoredSchedule.h"
 #include "engine/CBrowserLauncher.h"
 #include "engine/CRegisterHTMLMessageProvider.h"
-#include "engine/ReleaseFreeMemory.h"
 #include "engine/StaleTemporaryFiles.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
@@ -453,15 +452,8 @@ void CEngine::ReportPollFailure()
 
 int CEngine::RetrieveHeadlines()
 {
-    int code = 0;
-    {
-        CHeadlinesUpdatesRequestMessage message;
-        code = message.RetrieveMessages(true, true);
-    }
-    // The answer's pieces are all free now: their pages go back before the
-    // refresh that the code may wake builds a new page.
-    ReleaseFreeMemory();
-    return code;
+    CHeadlinesUpdatesRequestMessage message;
+    return message.RetrieveMessages(true, true);
 }
 
 void CEngine::ReactToGetMessagesCode(int code)

@@ -9,39 +9,6 @@
 
 namespace vesk::common
 {
-namespace
-{
-// How many headlines ahead Compare() asks for the next ones: the lists are in
-// display order, their headlines scattered over the heap.
-constexpr std::size_t kPrefetchAhead = 16;
-
-// Asks for the headline kPrefetchAhead places after at, and for the texts of
-// the one half as far (whose object should be at hand by now).
-void PrefetchAhead(const CHeadlines& list, std::size_t at)
-{
-    if (at + kPrefetchAhead < list.size())
-    {
-        const char* headline = reinterpret_cast<const char*>(
-            (list.begin() + static_cast<std::ptrdiff_t>(at + kPrefetchAhead))->get());
-        __builtin_prefetch(headline);
-        __builtin_prefetch(headline + 64);
-    }
-    if (at + kPrefetchAhead / 2 < list.size())
-    {
-        // A text and its link: about two cache lines.
-        const char* texts = (list.begin() + static_cast<std::ptrdiff_t>(at + kPrefetchAhead / 2))
-                                ->get()
-                                ->GetDisplayText()
-                                .data();
-        if (texts != nullptr)
-        {
-            __builtin_prefetch(texts);
-            __builtin_prefetch(texts + 64);
-        }
-    }
-}
-} // namespace
-
 CDisplayableHeadlines::CDisplayableHeadlines() = default;
 
 CDisplayableHeadlines::~CDisplayableHeadlines() = default;
@@ -93,12 +60,8 @@ void CDisplayableHeadlines::Compare(const CHeadlines& previous)
     bool changed = false;
     bool removed = false;
     auto paired = begin();
-    std::size_t at = 0;
     for (const auto& old : previous)
     {
-        PrefetchAhead(previous, at);
-        PrefetchAhead(*this, at);
-        ++at;
         const CHeadline* current = nullptr;
         if (paired != end() && (*paired)->GetID() == old->GetID() && !IsSharedID(old->GetID()))
             current = paired->get();

@@ -75,6 +75,10 @@ CHeadline::CHeadline(const CHeadline& other) = default;
 
 CHeadline& CHeadline::operator=(const CHeadline& other) = default;
 
+CHeadline::CHeadline(CHeadline&& other) noexcept = default;
+
+CHeadline& CHeadline::operator=(CHeadline&& other) noexcept = default;
+
 CHeadline::~CHeadline() = default;
 
 void CHeadline::swap(CHeadline& other) noexcept
@@ -83,11 +87,13 @@ void CHeadline::swap(CHeadline& other) noexcept
     swap(m_id, other.m_id);
     swap(m_type, other.m_type);
     swap(m_priority, other.m_priority);
-    swap(m_texts, other.m_texts);
-    swap(m_textEnds, other.m_textEnds);
+    swap(m_activationText, other.m_activationText);
+    swap(m_activationUrl, other.m_activationUrl);
     swap(m_featureWhenActive, other.m_featureWhenActive);
     swap(m_activationNewDateTime, other.m_activationNewDateTime);
     swap(m_activationOldDateTime, other.m_activationOldDateTime);
+    swap(m_expirationText, other.m_expirationText);
+    swap(m_expirationUrl, other.m_expirationUrl);
     swap(m_featureWhenExpired, other.m_featureWhenExpired);
     swap(m_expirationDateTime, other.m_expirationDateTime);
     swap(m_deactivationDateTime, other.m_deactivationDateTime);
@@ -97,33 +103,17 @@ void CHeadline::swap(CHeadline& other) noexcept
     swap(m_shown, other.m_shown);
 }
 
-std::string_view CHeadline::Text(ETextIndex index) const
-{
-    const std::size_t begin = index == 0 ? 0 : m_textEnds[index - 1];
-    return std::string_view(m_texts).substr(begin, m_textEnds[index] - begin);
-}
-
-void CHeadline::SetText(ETextIndex index, std::string_view text)
-{
-    const std::size_t begin = index == 0 ? 0 : m_textEnds[index - 1];
-    const std::size_t length = m_textEnds[index] - begin;
-    m_texts.replace(begin, length, text);
-    // The texts behind this one move by the difference in length.
-    for (std::size_t i = index; i < kTextCount; ++i)
-        m_textEnds[i] = m_textEnds[i] - length + text.size();
-}
-
 std::string_view CHeadline::GetDisplayText() const
 {
-    return m_shown == EShown::Activation   ? Text(kActivationText)
-           : m_shown == EShown::Expiration ? Text(kExpirationText)
+    return m_shown == EShown::Activation   ? std::string_view(m_activationText)
+           : m_shown == EShown::Expiration ? std::string_view(m_expirationText)
                                            : std::string_view();
 }
 
 std::string_view CHeadline::GetDisplayUrl() const
 {
-    return m_shown == EShown::Activation   ? Text(kActivationUrl)
-           : m_shown == EShown::Expiration ? Text(kExpirationUrl)
+    return m_shown == EShown::Activation   ? std::string_view(m_activationUrl)
+           : m_shown == EShown::Expiration ? std::string_view(m_expirationUrl)
                                            : std::string_view();
 }
 
@@ -196,13 +186,13 @@ bool CHeadline::SetPriority(std::string_view priority)
 
 bool CHeadline::SetActivationText(std::string_view text)
 {
-    SetText(kActivationText, text);
+    m_activationText = text;
     return true;
 }
 
 bool CHeadline::SetActivationUrl(std::string_view url)
 {
-    SetText(kActivationUrl, url);
+    m_activationUrl = url;
     return true;
 }
 
@@ -223,13 +213,13 @@ bool CHeadline::SetActivationOldDateTime(std::string_view dateTime)
 
 bool CHeadline::SetExpirationText(std::string_view text)
 {
-    SetText(kExpirationText, text);
+    m_expirationText = text;
     return true;
 }
 
 bool CHeadline::SetExpirationUrl(std::string_view url)
 {
-    SetText(kExpirationUrl, url);
+    m_expirationUrl = url;
     return true;
 }
 
@@ -290,7 +280,7 @@ void CHeadline::SetCurrentState()
         m_shown = EShown::Activation;
         return;
     }
-    m_displayable = !Text(kExpirationText).empty();
+    m_displayable = !m_expirationText.empty();
     m_new = false;
     m_featured = m_featureWhenExpired;
     m_shown = EShown::Expiration;

@@ -3,8 +3,6 @@
 #include "VeskExport.h"
 #include "diagnostics/CVeskTime.h"
 
-#include <array>
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,19 +15,14 @@ namespace vesk::common
 //
 // The setters take the service's (or the headline file's) text and return
 // false for a value they do not accept.
-//
-// The four texts (activation and expiration text and link) share one buffer,
-// so that a headline costs one allocation for them rather than four: long
-// lists load, compare and go away quickly.
 class VESK_EXPORT CHeadline
 {
 public:
     CHeadline();
-    // Member-wise copies: no member points into the headline itself (the
-    // texts are offsets into its buffer, the shown part is an enum), so a
-    // copy's views stay its own.
     CHeadline(const CHeadline& other);
     CHeadline& operator=(const CHeadline& other);
+    CHeadline(CHeadline&& other) noexcept;
+    CHeadline& operator=(CHeadline&& other) noexcept;
     virtual ~CHeadline();
 
     void swap(CHeadline& other) noexcept;
@@ -37,13 +30,13 @@ public:
     const std::string& GetID() const { return m_id; }
     std::string GetType() const { return m_type; }
     int GetPriority() const { return m_priority; }
-    std::string GetActivationText() const { return std::string(Text(kActivationText)); }
-    std::string GetActivationUrl() const { return std::string(Text(kActivationUrl)); }
+    std::string GetActivationText() const { return m_activationText; }
+    std::string GetActivationUrl() const { return m_activationUrl; }
     bool IsFeatureWhenActive() const { return m_featureWhenActive; }
     CVeskTime GetActivationNewDateTime() const { return m_activationNewDateTime; }
     CVeskTime GetActivationOldDateTime() const { return m_activationOldDateTime; }
-    std::string GetExpirationText() const { return std::string(Text(kExpirationText)); }
-    std::string GetExpirationUrl() const { return std::string(Text(kExpirationUrl)); }
+    std::string GetExpirationText() const { return m_expirationText; }
+    std::string GetExpirationUrl() const { return m_expirationUrl; }
     bool IsFeatureWhenExpired() const { return m_featureWhenExpired; }
     CVeskTime GetExpirationDateTime() const { return m_expirationDateTime; }
     CVeskTime GetDeactivationDateTime() const { return m_deactivationDateTime; }
@@ -106,29 +99,24 @@ public:
     bool DisplaysAs(const CHeadline* other) const;
 
 private:
-    // The texts of m_texts, in buffer order.
-    enum ETextIndex : std::size_t
-    {
-        kActivationText,
-        kActivationUrl,
-        kExpirationText,
-        kExpirationUrl,
-        kTextCount,
-    };
-    std::string_view Text(ETextIndex index) const;
-    void SetText(ETextIndex index, std::string_view text);
-
-    // What comparing and showing a headline reads comes first, so that it
-    // shares the object's first cache lines.
     std::string m_id;
-    // The four texts one after the other; m_textEnds[i] is where text i ends.
-    std::string m_texts;
-    std::array<std::size_t, kTextCount> m_textEnds{};
+    std::string m_type;
+    int m_priority = 0;
+    std::string m_activationText;
+    std::string m_activationUrl;
+    bool m_featureWhenActive = false;
+    CVeskTime m_activationNewDateTime;
+    CVeskTime m_activationOldDateTime;
+    std::string m_expirationText;
+    std::string m_expirationUrl;
+    bool m_featureWhenExpired = false;
+    CVeskTime m_expirationDateTime;
+    CVeskTime m_deactivationDateTime;
+
     bool m_displayable = false;
     bool m_new = false;
     bool m_featured = false;
-    // Which texts are shown; not copies, so that long lists stay cheap to
-    // load.
+    // Which text and link SetCurrentState() chose.
     enum class EShown : unsigned char
     {
         None,
@@ -136,15 +124,6 @@ private:
         Expiration,
     };
     EShown m_shown = EShown::None;
-
-    std::string m_type;
-    int m_priority = 0;
-    bool m_featureWhenActive = false;
-    bool m_featureWhenExpired = false;
-    CVeskTime m_activationNewDateTime;
-    CVeskTime m_activationOldDateTime;
-    CVeskTime m_expirationDateTime;
-    CVeskTime m_deactivationDateTime;
 };
 
 } // namespace vesk::common

@@ -3,7 +3,6 @@
 #include "config/CConfiguration.h"
 #include "config/CStringTable.h"
 #include "diagnostics/CVeskLogger.h"
-#include "diagnostics/HugePages.h"
 #include "headlines/CHeadlines.h"
 
 #include <array>
@@ -22,7 +21,6 @@ constexpr int kEmptyPageNoticeId = 159;
 // folder, and the most the rest of the page takes besides the images folder.
 constexpr std::size_t kRowBytes = 800;
 constexpr std::size_t kPageBytes = 4096;
-constexpr std::size_t kPrefetchRows = 8;
 
 // What a template's "$images", "$url" and "$text" stand for.
 struct SFill
@@ -350,23 +348,17 @@ void CHeadlineHTMLContentProvider::AddHeadlines(const CHeadlines& headlines)
 
     int featuredAdded = 0;
     int nonFeaturedAdded = 0;
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
+    for (const auto& headline : headlines)
     {
-        // The texts lie elsewhere in memory than the list; asking for them a
-        // few rows ahead keeps long pages from waiting on each one in turn.
-        if (i + kPrefetchRows < m_rows.size())
-        {
-            __builtin_prefetch(m_rows[i + kPrefetchRows].text.data());
-            __builtin_prefetch(m_rows[i + kPrefetchRows].url.data());
-        }
-        const SRow& row = m_rows[i];
-        if (row.featured)
+        const std::string_view text = headline->GetDisplayText();
+        const std::string_view url = headline->GetDisplayUrl();
+        if (headline->IsFeatured())
         {
             if (featuredAdded >= m_featuredCount)
                 Fail("Mismatch between number of featured headlines counted and added.");
             const bool first = featuredAdded == 0;
             const bool last = ++featuredAdded == m_featuredCount;
-            AddFeaturedHeadline(row.text, row.url, first, last, row.isNew);
+            AddFeaturedHeadline(text, url, first, last, headline->IsNew());
         }
         else
         {
@@ -374,34 +366,20 @@ void CHeadlineHTMLContentProvider::AddHeadlines(const CHeadlines& headlines)
                 Fail("Mismatch between number of non-featured headlines counted and added.");
             const bool first = nonFeaturedAdded == 0;
             const bool last = ++nonFeaturedAdded == nonFeaturedCount;
-            AddNonFeaturedHeadline(row.text, row.url, first, last, row.isNew);
+            AddNonFeaturedHeadline(text, url, first, last, headline->IsNew());
         }
     }
-    m_rows = std::vector<SRow>();
 }
 
 void CHeadlineHTMLContentProvider::Reserve(const CHeadlines& headlines)
 {
     // Room for the whole page, so that a long one is built in one buffer
-    // without being copied again and again while it grows; what the rows
-    // need of the headlines is read in the same pass.
+    // without being copied again and again while it grows.
     std::size_t size = kPageBytes + 16 * m_imagesFolder.size();
-    m_rows.reserve(headlines.size());
-    const auto end = headlines.end();
-    for (auto it = headlines.begin(); it != end; ++it)
-    {
-        // The headlines lie scattered over the heap: each is asked for a few
-        // rows before it is read.
-        if (end - it > static_cast<std::ptrdiff_t>(kPrefetchRows))
-            __builtin_prefetch(it[kPrefetchRows].get());
-        const CHeadline& headline = **it;
-        const SRow row{headline.GetDisplayText(), headline.GetDisplayUrl(), headline.IsNew(),
-                       headline.IsFeatured()};
-        size += kRowBytes + 3 * m_imagesFolder.size() + row.text.size() + row.url.size();
-        m_rows.push_back(row);
-    }
+    for (const auto& headline : headlines)
+        size += kRowBytes + 3 * m_imagesFolder.size() + headline->GetDisplayText().size() +
+                headline->GetDisplayUrl().size();
     m_content.reserve(size);
-    AdviseHugePages(m_content.data(), m_content.capacity());
 }
 
 void CHeadlineHTMLContentProvider::AddFeaturedHeadline(std::string_view text, std::string_view url,

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace vesk::common
 {
@@ -36,14 +35,6 @@ public:
 private:
     void AddHeadlines(const CHeadlines& headlines);
     void Reserve(const CHeadlines& headlines);
-    // What a row shows of its headline (the views are into the list).
-    struct SRow
-    {
-        std::string_view text;
-        std::string_view url;
-        bool isNew;
-        bool featured;
-    };
 
     void AddFeaturedHeadline(std::string_view text, std::string_view url, bool first, bool last,
                              bool isNew);
@@ -57,8 +48,6 @@ private:
     std::string m_content;
     std::string m_imagesFolder;
     int m_featuredCount = 0;
-    // Only while the page is built.
-    std::vector<SRow> m_rows;
 };
 
 } // namespace vesk::common

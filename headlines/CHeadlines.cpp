@@ -115,10 +115,7 @@ void WriteAll(const std::string& fileName, const CHeadlines::HeadlineList& headl
 
 CHeadlines::CHeadlines() = default;
 
-CHeadlines::~CHeadlines()
-{
-    DeleteHeadlines();
-}
+CHeadlines::~CHeadlines() = default;
 
 CHeadlines::CHeadlines(CHeadlines&& other) noexcept
 {
@@ -218,12 +215,19 @@ void CHeadlines::ReplaceLocked(const std::string& fileName, const HeadlineList& 
 
 bool CHeadlines::Contains(const std::string& id) const
 {
-    return m_firstByID.Find(id) != nullptr;
+    return m_byID.count(id) != 0;
 }
 
 CHeadline* CHeadlines::GetHeadline(const std::string& id) const
 {
-    return m_firstByID.Find(id);
+    const auto found = m_byID.find(id);
+    return found == m_byID.end() ? nullptr : found->second.first;
+}
+
+bool CHeadlines::IsSharedID(const std::string& id) const
+{
+    const auto found = m_byID.find(id);
+    return found != m_byID.end() && found->second.shared;
 }
 
 void CHeadlines::Append(std::unique_ptr<CHeadline> headline)
@@ -236,35 +240,14 @@ void CHeadlines::Append(std::unique_ptr<CHeadline> headline)
 
 void CHeadlines::Clear()
 {
-    m_firstByID.Clear();
-    m_sharedIDs.clear();
-    DeleteHeadlines();
-}
-
-void CHeadlines::DeleteHeadlines() noexcept
-{
-    // Deleting a headline reads it and the heap around its texts; in a long
-    // list they lie scattered, so each is asked for a few places ahead (its
-    // object first, its texts once the object is at hand).
-    constexpr std::size_t kObjectAhead = 8;
-    constexpr std::size_t kTextsAhead = 4;
-    const std::size_t count = m_headlines.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        if (i + kObjectAhead < count)
-            __builtin_prefetch(m_headlines[i + kObjectAhead].get());
-        if (i + kTextsAhead < count)
-            __builtin_prefetch(m_headlines[i + kTextsAhead]->GetDisplayText().data());
-        m_headlines[i].reset();
-    }
+    m_byID.clear();
     m_headlines.clear();
 }
 
 void CHeadlines::swap(CHeadlines& other) noexcept
 {
     m_headlines.swap(other.m_headlines);
-    m_firstByID.swap(other.m_firstByID);
-    m_sharedIDs.swap(other.m_sharedIDs);
+    m_byID.swap(other.m_byID);
 }
 
 void CHeadlines::Arrange(const std::vector<std::size_t>& order)
@@ -280,20 +263,17 @@ void CHeadlines::Arrange(const std::vector<std::size_t>& order)
 void CHeadlines::Index(CHeadline* headline)
 {
     // The first headline with an ID stays the one found.
-    if (!m_firstByID.Insert(headline))
-        m_sharedIDs.insert(headline->GetID());
+    const auto [entry, added] = m_byID.try_emplace(headline->GetID(), SByID{headline});
+    if (!added)
+        entry->second.shared = true;
 }
 
 void CHeadlines::Reindex()
 {
     // The IDs are the same after a reordering; only which headline comes
-    // first may change, and only for an ID that several headlines share.
-    // Walking backwards leaves the first one in place.
-    if (m_sharedIDs.empty())
-        return;
+    // first may change. Walking backwards leaves the first one in place.
     for (auto it = m_headlines.rbegin(); it != m_headlines.rend(); ++it)
-        if (m_sharedIDs.count((*it)->GetID()) != 0)
-            m_firstByID.Replace(it->get());
+        m_byID.find((*it)->GetID())->second.first = it->get();
 }
 
 } // namespace vesk::common

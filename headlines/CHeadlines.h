@@ -2,13 +2,12 @@
 
 #include "VeskExport.h"
 #include "headlines/CHeadline.h"
-#include "headlines/CHeadlineIndex.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace vesk::common
@@ -89,23 +88,24 @@ protected:
     // list of the headline that comes i-th (a permutation of the positions).
     void Arrange(const std::vector<std::size_t>& order);
     // Whether more than one headline of the list has this ID.
-    bool IsSharedID(const std::string& id) const
-    {
-        return !m_sharedIDs.empty() && m_sharedIDs.count(id) != 0;
-    }
+    bool IsSharedID(const std::string& id) const;
 
 private:
     // Save() of headlines to the file, whose lock the caller holds.
     static void ReplaceLocked(const std::string& fileName, const HeadlineList& headlines);
     void Index(CHeadline* headline);
-    void DeleteHeadlines() noexcept;
     void Reindex();
 
+    // What the list holds for one ID: the first headline with it, and
+    // whether more than one has it.
+    struct SByID
+    {
+        CHeadline* first = nullptr;
+        bool shared = false;
+    };
+
     HeadlineList m_headlines;
-    // ID -> first headline of the list with that ID.
-    CHeadlineIndex m_firstByID;
-    // The IDs that more than one headline of the list has.
-    std::unordered_set<std::string> m_sharedIDs;
+    std::unordered_map<std::string, SByID> m_byID;
 };
 
 } // namespace vesk::common

@@ -74,23 +74,20 @@ bool CHeadlinesDataMapper::ReadWithinLimits(CHeadline& headline)
         }
 
         // The whole record is read before its fields are judged, so that
-        // the next record starts where it should. It goes into a blank
-        // headline that keeps its buffer from record to record, and is
-        // copied out once accepted: the copy takes one allocation of the
-        // exact size for its texts.
-        m_record = CHeadline();
-        bool accepted = m_record.SetID(id);
+        // the next record starts where it should.
+        CHeadline record;
+        bool accepted = record.SetID(id);
         std::string_view texts[std::size(kSetters)];
         ReadStrings(texts, std::size(texts));
         for (std::size_t i = 0; i < std::size(kSetters); ++i)
-            accepted = accepted && (m_record.*kSetters[i])(texts[i]);
+            accepted = accepted && (record.*kSetters[i])(texts[i]);
         if (accepted)
         {
-            m_record.SetCurrentState();
-            headline = m_record;
+            record.SetCurrentState();
+            headline = std::move(record);
             return true;
         }
-        CVeskLogger(kReadName).LogEvent("Unable to read headline %s", m_record.GetID().c_str());
+        CVeskLogger(kReadName).LogEvent("Unable to read headline %s", record.GetID().c_str());
     }
 }
 

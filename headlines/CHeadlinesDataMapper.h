@@ -43,8 +43,6 @@ private:
     unsigned long m_recordNumber = 0;
     unsigned long m_recordLimit = ULONG_MAX;
     bool m_limitReached = false;
-    // The record being read.
-    CHeadline m_record;
 };
 
 } // namespace vesk::common

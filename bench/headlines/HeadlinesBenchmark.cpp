@@ -1,5 +1,6 @@
 // Times of saving, loading, refreshing and building the page of headline
-// lists from 10 to 100,000 headlines, the parts of a refresh (deciphering the
+// lists from 10 to 100,000 headlines (2,000 among them: what one answer may
+// bring at most), the parts of a refresh (deciphering the
 // fields and parsing their texts into headlines), and the floor under the
 // page: copying its bytes.
 //
@@ -11,7 +12,6 @@
 #include "config/CConfiguration.h"
 #include "config/KeyText.h"
 #include "diagnostics/CTimeZoneSnapshot.h"
-#include "diagnostics/HugePages.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadline.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
@@ -132,8 +132,7 @@ void BM_Page(benchmark::State& state)
 }
 
 // The floor under BM_Page: the bytes of the same page copied into a fresh
-// buffer of the same size, given the same huge-page advice as the page's
-// buffer, and into a buffer kept from the previous round. Their growth from
+// buffer of the same size, and into a buffer kept from the previous round. Their growth from
 // one size to the next is what the memory of the machine allows any page
 // builder.
 void PageFloor(benchmark::State& state, bool keepBuffer)
@@ -149,7 +148,6 @@ void PageFloor(benchmark::State& state, bool keepBuffer)
         std::string& target = keepBuffer ? kept : fresh;
         target.clear();
         target.reserve(page.size());
-        vesk::common::AdviseHugePages(target.data(), target.capacity());
         target.append(page);
         benchmark::DoNotOptimize(target.data());
     }
@@ -260,7 +258,9 @@ void BM_RefreshPart_ParseTexts(benchmark::State& state)
 
 void Sizes(benchmark::internal::Benchmark* b)
 {
-    b->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMicrosecond);
+    for (const int n : {10, 100, 1000, 2000, 10000, 100000})
+        b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
     b->Complexity(benchmark::oN);
 }
 

@@ -1,6 +1,7 @@
 // The poll path from request to page rebuilt, beside libcurl fetching the
 // same answer from the same service, for lists of 1,000 and 10,000 headlines
-// (or the sizes given as arguments), and the peak memory the poll adds.
+// (or the sizes given as arguments), the peak memory the poll adds and what
+// the process holds once the polls are over.
 //
 // The reference alert service runs as a child process on a loopback port;
 // the client side runs here in a private temporary folder (HOME, XDG_* and
@@ -8,7 +9,6 @@
 //
 //   vesk_poll_bench [--rounds N] [SIZE...]
 #include "config/CConfiguration.h"
-#include "engine/ReleaseFreeMemory.h"
 #include "headlines/CDisplayableHeadlines.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
@@ -27,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <malloc.h>
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
@@ -239,8 +238,6 @@ struct SPoll
 // transfer and kept up to an hour) is paid by the unmeasured first poll.
 SPoll Poll(vesk::common::CDisplayableHeadlines& displayable, std::string& html)
 {
-    // Freed memory goes back first, so that the mark shows what the poll adds.
-    ::malloc_trim(0);
     ResetPeak();
     const long before = StatusKiB("VmRSS:");
     const Clock::time_point start = Clock::now();
@@ -249,8 +246,6 @@ SPoll Poll(vesk::common::CDisplayableHeadlines& displayable, std::string& html)
         if (message.RetrieveMessages(true, true) != 0)
             throw std::runtime_error("poll failed");
     }
-    // As the engine does once the exchange is over.
-    vesk::common::ReleaseFreeMemory();
     displayable.Refresh();
     html = vesk::common::CHeadlineHTMLContentProvider(displayable).GetContent();
     SPoll poll;
@@ -292,9 +287,10 @@ void RunSize(const CServiceProcess& service, int size, int rounds)
         bytes = fetch.bytes;
     }
     const double bodyMiB = static_cast<double>(bytes) / (1024.0 * 1024.0);
-    std::printf("%8d %9.2f %10.1f %10.1f %7.2fx %9.1f %8.2fx %8zu\n", size, bodyMiB, Median(polls),
-                Median(fetches), Median(polls) / Median(fetches), peak, peak / bodyMiB,
-                displayable.size());
+    const double heldMiB = static_cast<double>(StatusKiB("VmRSS:")) / 1024.0;
+    std::printf("%8d %9.2f %10.1f %10.1f %7.2fx %9.1f %8.2fx %8.1f %8zu\n", size, bodyMiB,
+                Median(polls), Median(fetches), Median(polls) / Median(fetches), peak,
+                peak / bodyMiB, heldMiB, displayable.size());
 
     // A small answer (an unknown installation): TLS done, first byte.
     std::vector<double> tls;
@@ -331,8 +327,8 @@ int main(int argc, char** argv)
         // The engine holds the XML library for its whole run, so that a poll
         // never pays its set-up and tear-down; so does this program.
         const vesk::common::CXercesPlatform xml;
-        std::printf("%8s %9s %10s %10s %8s %9s %9s %8s\n", "headlines", "body MiB", "poll ms",
-                    "curl ms", "ratio", "peak MiB", "peak/body", "shown");
+        std::printf("%8s %9s %10s %10s %8s %9s %9s %8s %8s\n", "headlines", "body MiB", "poll ms",
+                    "curl ms", "ratio", "peak MiB", "peak/body", "RSS MiB", "shown");
         // The configuration is read once: one service for every size.
         const CServiceProcess service;
         PointClientAt(service);

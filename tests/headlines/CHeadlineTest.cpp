@@ -116,8 +116,8 @@ TEST_F(HeadlineTest, TextSettersTakeAnything)
     EXPECT_TRUE(h.SetExpirationUrl(""));
     EXPECT_EQ(h.GetActivationUrl(), "<b>\t");
     EXPECT_EQ(h.GetExpirationText(), "x");
-    // The texts share one buffer: setting one again, longer or shorter,
-    // leaves the others as they were.
+    // Setting one text again, longer or shorter, leaves the others as they
+    // were.
     EXPECT_TRUE(h.SetActivationUrl("a link much longer than the one before"));
     EXPECT_TRUE(h.SetExpirationUrl("u"));
     EXPECT_TRUE(h.SetActivationText("first"));
