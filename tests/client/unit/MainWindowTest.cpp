@@ -143,8 +143,8 @@ TEST_F(MainWindowTest, CallbacksFromSeveralEngineThreadsAreShownInTheOrderTheyCa
         {"AsyncRegisterFormSent", false},    {"AsyncSetUpdateReady", false},
         {"AsyncRegisterSucceed", false},     {"AsyncOnHeadlineChange", true},
         {"AsyncSetCommErrorState", false},   {"AsyncSetNewMessageState", false}};
-    for (const auto& [callback, argument] : sent)
-        std::thread([&] { CFakeEngine::Get().Fire(callback, argument); }).join();
+    for (const auto& call : sent)
+        std::thread([&call] { CFakeEngine::Get().Fire(call.first, call.second); }).join();
     CClientTestApp::ProcessEvents();
     EXPECT_EQ(ShownSince(before),
               (QStringList{"state CMainWindow::OnSetRequestRegisterForm",
