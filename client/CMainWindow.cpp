@@ -3,13 +3,13 @@
 #include "CAboutWindow.h"
 #include "CAutostart.h"
 #include "CButtonImage.h"
-#include "CClientEvent.h"
 #include "CClientResources.h"
 #include "CClientStrings.h"
 #include "CClientTrace.h"
 #include "CDesktopNotification.h"
 #include "CDesktopSession.h"
 #include "CDialogUnits.h"
+#include "CEngineCallbacks.h"
 #include "CExternalBrowser.h"
 #include "CFocusChain.h"
 #include "CHeadlineHTMLControl.h"
@@ -91,24 +91,24 @@ constexpr int Unchanged = -1;
 constexpr int StatusBarHeight = 20;
 } // namespace
 
-// One row of the client state table.
+// One row of the client state table: what a state of the engine shows.
 struct CMainWindow::StateRow
 {
-    int message; // the message id the row answers
-    const char* handler;
-    int status;      // string id
-    bool titleAsTip; // tooltip is the window title, else the status text
-    int icon;        // or Unchanged
-    int mode;        // navigation mode, or Unchanged
-    bool reload;
-    bool show;
+    const char* handler;     // the handler's name in the trace and the log
+    int status;              // string id
+    bool titleAsTip = false; // tooltip is the window title, else the status text
+    int icon = Unchanged;
+    int mode = Unchanged; // navigation mode
+    bool reload = false;
+    bool show = false;
 };
 
 CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
     : CWindowBase(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_engine(engine), m_trayMenu(std::make_unique<CTaskbarNotificationMenu>()),
+      m_engine(engine), m_callbacks(std::make_unique<CEngineCallbacks>(*this)),
+      m_trayMenu(std::make_unique<CTaskbarNotificationMenu>()),
       m_trayIcon(std::make_unique<CTaskbarNotificationIcon>()),
       m_sound(std::make_unique<CNotificationSound>()),
       m_notification(std::make_unique<CDesktopNotification>()),
@@ -125,8 +125,8 @@ CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
             &CMainWindow::OnTaskbarNotificationCallback, Qt::QueuedConnection);
     connect(m_notification.get(), &CDesktopNotification::Clicked, this,
             [this] { OnCommand(CmdOpen); });
-    connect(m_webLinks, &CWebLinkCommands::LinkUnavailable, this,
-            &CMainWindow::AsyncSetNormalState);
+    connect(m_webLinks, &CWebLinkCommands::LinkUnavailable, this, &CMainWindow::OnSetNormalState,
+            Qt::QueuedConnection);
     // No tray host came: the window is the only way in.
     connect(m_trayWait, &CTrayHostWait::TimedOut, this,
             [this]
@@ -138,6 +138,20 @@ CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
 
 CMainWindow::~CMainWindow()
 {
+    // Nothing the engine still sends reaches the window from here on, and
+    // an engine left running stops before the callbacks it holds go.
+    m_callbacks->Detach();
+    if (m_engineStarted && !m_shutDown)
+    {
+        try
+        {
+            m_engine().StopEngine();
+        }
+        catch (...)
+        {
+            CVeskLogger("CMainWindow::~CMainWindow").LogException();
+        }
+    }
     qApp->removeEventFilter(this);
 }
 
@@ -174,7 +188,7 @@ bool CMainWindow::CreateControls()
     connect(m_headlineControl, &CHeadlineHTMLControl::Initialized, this,
             &CMainWindow::OnHeadlineControlInitialized);
     connect(m_headlineControl, &CHeadlineHTMLControl::LinkUnavailable, this,
-            &CMainWindow::AsyncSetNormalState);
+            &CMainWindow::OnSetNormalState, Qt::QueuedConnection);
     bool ok = m_headlineControl->Create(CDialogUnits::ToPixels(QRect(5, 35, 240, 135)),
                                         CtlHeadlineControl);
     if (!ok)
@@ -362,7 +376,7 @@ void CMainWindow::StartEngine()
 {
     try
     {
-        m_engine().StartEngine(this);
+        m_engine().StartEngine(m_callbacks.get());
         m_engineStarted = true;
         // A damaged settings file found at start: said once, over the status
         // pane for a while (the log has the details).
@@ -384,142 +398,121 @@ void CMainWindow::StartEngine()
     }
 }
 
-void CMainWindow::Post(int message, int wParam, const char* callbackName)
-{
-    // Callbacks arrive on the engine's threads; the window is only touched
-    // on its own thread, from the event this posts.
-    if (QCoreApplication::instance() == nullptr)
-    {
-        CVeskLogger(callbackName).LogEvent("Call to PostMessage() failed");
-        return;
-    }
-    QCoreApplication::postEvent(this, new CClientEvent(message, wParam));
-}
-
-void CMainWindow::AsyncOnHeadlineChange(bool newHeadlines)
-{
-    Post(MsgHeadlineChange, newHeadlines ? 1 : 0, "CMainWindow::AsyncOnHeadlineChange");
-}
-void CMainWindow::AsyncSetNormalState()
-{
-    Post(MsgSetNormalState, 0, "CMainWindow::AsyncSetNormalState");
-}
-void CMainWindow::AsyncSetNewMessageState()
-{
-    Post(MsgSetNewMessageState, 0, "CMainWindow::AsyncSetNewMessageState");
-}
-void CMainWindow::AsyncSetHeadlineErrorState()
-{
-    Post(MsgSetHeadlineErrorState, 0, "CMainWindow::AsyncSetHeadlineErrorState");
-}
-void CMainWindow::AsyncSetCommErrorState()
-{
-    Post(MsgSetCommErrorState, 0, "CMainWindow::AsyncSetCommErrorState");
-}
-void CMainWindow::AsyncSetUpdateReady()
-{
-    Post(MsgUpdateReady, 0, "CMainWindow::AsyncSetUpdateReady");
-}
-void CMainWindow::AsyncNotRegistered()
-{
-    Post(MsgNotRegistered, 0, "CMainWindow::AsyncNotRegistered");
-}
-void CMainWindow::AsyncRequestRegisterForm()
-{
-    Post(MsgRequestRegisterForm, 0, "CMainWindow::AsyncRequestRegisterForm");
-}
-void CMainWindow::AsyncRegisterFormReady()
-{
-    Post(MsgRegisterFormReady, 0, "CMainWindow::AsyncRegisterFormReady");
-}
-void CMainWindow::AsyncRegisterFormSent()
-{
-    Post(MsgRegisterFormSent, 0, "CMainWindow::AsyncRegisterFormSent");
-}
-void CMainWindow::AsyncRegisterSucceed()
-{
-    Post(MsgRegisterSucceed, 0, "CMainWindow::AsyncRegisterSucceed");
-}
-void CMainWindow::AsyncRegisterFail()
-{
-    Post(MsgRegisterFail, 0, "CMainWindow::AsyncRegisterFail");
-}
-void CMainWindow::AsyncRequestRegisterFormCommError()
-{
-    Post(MsgRequestRegisterFormCommError, 0, "CMainWindow::AsyncRequestRegisterFormCommError");
-}
-void CMainWindow::AsyncConfirmInstallCommError()
-{
-    Post(MsgConfirmInstallCommError, 0, "CMainWindow::AsyncConfirmInstallCommError");
-}
-
 bool CMainWindow::event(QEvent* event)
 {
-    if (event->type() == CClientEvent::EventType())
-    {
-        const auto* message = static_cast<const CClientEvent*>(event);
-        if (message->Message() == MsgSetStatusText)
-            SetStatusText(message->Text());
-        else
-            HandleMessage(message->Message(), message->WParam());
-        return true;
-    }
     if (event->type() == QEvent::WindowActivate)
         ClearNewMessageState();
     return CWindowBase::event(event);
 }
 
-void CMainWindow::HandleMessage(int message, int wParam)
+void CMainWindow::OnSetNormalState()
 {
-    using S = CClientStrings;
-    static constexpr StateRow rows[] = {
-        {MsgSetNormalState, "CMainWindow::OnSetNormalState", S::Ready, true, IconNormal,
-         NavHeadlines, false, false},
-        {MsgSetNewMessageState, "CMainWindow::OnSetNewMessageState", S::NewHeadlines, false,
-         IconNewHeadlines, NavHeadlines, false, false},
-        {MsgSetHeadlineErrorState, "CMainWindow::OnSetHeadlineErrorState", S::ErrorOccurred, false,
-         IconAttention, Unchanged, false, false},
-        {MsgSetCommErrorState, "CMainWindow::OnSetCommErrorState", S::CommunicationError, false,
-         IconAttention, Unchanged, false, false},
-        {MsgNotRegistered, "CMainWindow::OnSetVeskNotRegistered", S::NotRegistered, false,
-         IconAttention, NavRegistrationInProgress, false, false},
-        {MsgRegisterFormReady, "CMainWindow::OnSetRegisterFormReady", S::Register, false, Unchanged,
-         NavRegistrationForm, true, true},
-        {MsgRequestRegisterForm, "CMainWindow::OnSetRequestRegisterForm",
-         S::RequestingRegistrationForm, false, IconAttention, NavRegistrationInProgress, true,
-         false},
-        {MsgRegisterFormSent, "CMainWindow::OnSetRegisterFormSent", S::Registering, false,
-         IconAttention, NavRegistrationInProgress, true, false},
-        {MsgRegisterSucceed, "CMainWindow::OnSetRegisterSucceed", S::CheckingForHeadlines, false,
-         IconNormal, NavHeadlines, true, false},
-        {MsgRegisterFail, "CMainWindow::OnSetRegisterFail", S::RegistrationFailed, false,
-         IconAttention, NavRegistrationInProgress, true, false},
-        {MsgRequestRegisterFormCommError, "CMainWindow::OnSetRequestRegisterFormCommError",
-         S::CommunicationError, false, IconAttention, NavRegisterFormCommError, true, false},
-        {MsgConfirmInstallCommError, "CMainWindow::OnSetInstallConfirmCommError",
-         S::CommunicationError, false, IconAttention, NavConfirmInstallCommError, true, false},
-    };
-    // The table is indexed by message id: one row per state message, in id order.
-    static_assert(std::size(rows) == MsgConfirmInstallCommError - MsgSetNormalState + 1);
-    static_assert(
-        []
-        {
-            for (std::size_t i = 0; i < std::size(rows); ++i)
-                if (rows[i].message != MsgSetNormalState + static_cast<int>(i))
-                    return false;
-            return true;
-        }());
-    if (message == MsgHeadlineChange)
-        OnHeadlineChange(wParam);
-    else if (message >= MsgSetNormalState && message <= MsgConfirmInstallCommError)
-        ApplyState(rows[message - MsgSetNormalState]);
-    // MsgUpdateReady changes nothing.
+    ApplyState({.handler = "CMainWindow::OnSetNormalState",
+                .status = CClientStrings::Ready,
+                .titleAsTip = true,
+                .icon = IconNormal,
+                .mode = NavHeadlines});
+}
+
+void CMainWindow::OnSetNewMessageState()
+{
+    ApplyState({.handler = "CMainWindow::OnSetNewMessageState",
+                .status = CClientStrings::NewHeadlines,
+                .icon = IconNewHeadlines,
+                .mode = NavHeadlines});
+}
+
+void CMainWindow::OnSetHeadlineErrorState()
+{
+    ApplyState({.handler = "CMainWindow::OnSetHeadlineErrorState",
+                .status = CClientStrings::ErrorOccurred,
+                .icon = IconAttention});
+}
+
+void CMainWindow::OnSetCommErrorState()
+{
+    ApplyState({.handler = "CMainWindow::OnSetCommErrorState",
+                .status = CClientStrings::CommunicationError,
+                .icon = IconAttention});
+}
+
+void CMainWindow::OnSetVeskNotRegistered()
+{
+    ApplyState({.handler = "CMainWindow::OnSetVeskNotRegistered",
+                .status = CClientStrings::NotRegistered,
+                .icon = IconAttention,
+                .mode = NavRegistrationInProgress});
+}
+
+void CMainWindow::OnSetRequestRegisterForm()
+{
+    ApplyState({.handler = "CMainWindow::OnSetRequestRegisterForm",
+                .status = CClientStrings::RequestingRegistrationForm,
+                .icon = IconAttention,
+                .mode = NavRegistrationInProgress,
+                .reload = true});
+}
+
+void CMainWindow::OnSetRegisterFormReady()
+{
+    // The icon stays as it is; the form is shown (ShowSignUp).
+    ApplyState({.handler = "CMainWindow::OnSetRegisterFormReady",
+                .status = CClientStrings::Register,
+                .mode = NavRegistrationForm,
+                .reload = true,
+                .show = true});
+}
+
+void CMainWindow::OnSetRegisterFormSent()
+{
+    ApplyState({.handler = "CMainWindow::OnSetRegisterFormSent",
+                .status = CClientStrings::Registering,
+                .icon = IconAttention,
+                .mode = NavRegistrationInProgress,
+                .reload = true});
+}
+
+void CMainWindow::OnSetRegisterSucceed()
+{
+    ApplyState({.handler = "CMainWindow::OnSetRegisterSucceed",
+                .status = CClientStrings::CheckingForHeadlines,
+                .icon = IconNormal,
+                .mode = NavHeadlines,
+                .reload = true});
+}
+
+void CMainWindow::OnSetRegisterFail()
+{
+    ApplyState({.handler = "CMainWindow::OnSetRegisterFail",
+                .status = CClientStrings::RegistrationFailed,
+                .icon = IconAttention,
+                .mode = NavRegistrationInProgress,
+                .reload = true});
+}
+
+void CMainWindow::OnSetRequestRegisterFormCommError()
+{
+    ApplyState({.handler = "CMainWindow::OnSetRequestRegisterFormCommError",
+                .status = CClientStrings::CommunicationError,
+                .icon = IconAttention,
+                .mode = NavRegisterFormCommError,
+                .reload = true});
+}
+
+void CMainWindow::OnSetInstallConfirmCommError()
+{
+    ApplyState({.handler = "CMainWindow::OnSetInstallConfirmCommError",
+                .status = CClientStrings::CommunicationError,
+                .icon = IconAttention,
+                .mode = NavConfirmInstallCommError,
+                .reload = true});
 }
 
 void CMainWindow::ApplyState(const StateRow& row)
 {
     try
     {
+        // The mode first, so that it holds even when a later step fails.
         if (row.mode != Unchanged)
             m_headlineControl->SetNavigationMode(row.mode);
         const QString status = CClientStrings::Get(row.status);
@@ -616,13 +609,13 @@ void CMainWindow::OnHeadlineControlInitialized()
     }
 }
 
-void CMainWindow::OnHeadlineChange(int wParam)
+void CMainWindow::OnHeadlineChange(bool newHeadlines)
 {
     try
     {
         ReloadPage();
-        CClientTrace::Write(QStringLiteral("headlines new=%1").arg(wParam != 0 ? 1 : 0));
-        if (wParam == 0)
+        CClientTrace::Write(QStringLiteral("headlines new=%1").arg(newHeadlines ? 1 : 0));
+        if (!newHeadlines)
             return;
         if (m_soundEnabled)
             m_sound->Play();

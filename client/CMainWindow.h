@@ -15,6 +15,7 @@ namespace vesk::client
 class CButtonImage;
 class CDesktopNotification;
 class CDesktopSession;
+class CEngineCallbacks;
 class CFocusChain;
 class CHeadlineHTMLControl;
 class CHyperLinkImage;
@@ -30,11 +31,11 @@ class CWindowActivation;
 class CWebLinkCommands;
 
 // The client's only top-level window: the engine's page, the web-link
-// buttons and text links, and the status bar. It receives the engine's
-// callbacks, posts each one to itself and, on its own thread, updates the
-// status text, the tray icon and tooltip, the page and the navigation
+// buttons and text links, and the status bar. The engine's callbacks reach
+// it through CEngineCallbacks as queued calls of its handlers, which update
+// the status text, the tray icon and tooltip, the page and the navigation
 // mode. Closing it only hides it.
-class CMainWindow : public CWindowBase, public vesk::common::IEngine::IClient
+class CMainWindow : public CWindowBase
 {
     Q_OBJECT
 public:
@@ -54,20 +55,23 @@ public:
     // with the desktop session).
     void SetStartHidden(bool hidden) { m_startHidden = hidden; }
 
-    void AsyncOnHeadlineChange(bool newHeadlines) override;
-    void AsyncSetNormalState() override;
-    void AsyncSetNewMessageState() override;
-    void AsyncSetHeadlineErrorState() override;
-    void AsyncSetCommErrorState() override;
-    void AsyncSetUpdateReady() override;
-    void AsyncNotRegistered() override;
-    void AsyncRequestRegisterForm() override;
-    void AsyncRegisterFormReady() override;
-    void AsyncRegisterFormSent() override;
-    void AsyncRegisterSucceed() override;
-    void AsyncRegisterFail() override;
-    void AsyncRequestRegisterFormCommError() override;
-    void AsyncConfirmInstallCommError() override;
+    // What the engine reports, on the window's thread: the page reloaded
+    // and, for new headlines, the sound and the desktop notification; each
+    // state its row of the state table (status text, tooltip, tray icon,
+    // navigation mode, page).
+    void OnHeadlineChange(bool newHeadlines);
+    void OnSetNormalState();
+    void OnSetNewMessageState();
+    void OnSetHeadlineErrorState();
+    void OnSetCommErrorState();
+    void OnSetVeskNotRegistered();
+    void OnSetRequestRegisterForm();
+    void OnSetRegisterFormReady();
+    void OnSetRegisterFormSent();
+    void OnSetRegisterSucceed();
+    void OnSetRegisterFail();
+    void OnSetRequestRegisterFormCommError();
+    void OnSetInstallConfirmCommError();
 
     // Where a saved position puts a window of that size on the desktop.
     static QPoint ClampPosition(const QPoint& saved, const QSize& size, const QRect& desktop);
@@ -103,8 +107,6 @@ private:
     void CreateTrayIcon();
     void RestorePosition();
     void StartEngine();
-    void Post(int message, int wParam, const char* callbackName);
-    void HandleMessage(int message, int wParam);
     void ApplyState(const StateRow& row);
     void SetStatusText(const QString& text);
     void ReloadPage();
@@ -116,7 +118,6 @@ private:
     bool TrayExpected() const;
     void ClearNewMessageState();
     void OnHeadlineControlInitialized();
-    void OnHeadlineChange(int wParam);
     void OnTaskbarNotificationCallback(QSystemTrayIcon::ActivationReason reason);
     void ShowTaskbarNotificationMenu();
     void OnClickAbout();
@@ -128,6 +129,9 @@ private:
     void ShowError(const QString& text);
 
     vesk::common::EngineAccessor m_engine;
+    // What the engine calls; it outlives every call the engine makes (the
+    // window stops a running engine before it goes).
+    std::unique_ptr<CEngineCallbacks> m_callbacks;
     CStaticImage* m_programImage = nullptr; // child widgets: owned by the window
     CHyperLinkText* m_updateRegistration = nullptr;
     CHyperLinkText* m_about = nullptr;

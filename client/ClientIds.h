@@ -50,28 +50,6 @@ enum IconId : int
     IconProgram = 32512,
 };
 
-// The messages that the engine's callbacks post to the main window, and the
-// tray icon's callback message.
-enum ClientMessage : int
-{
-    MsgSetStatusText = 0x401,
-    MsgUpdateReady = 0x402,
-    MsgHeadlineChange = 0x403,
-    MsgSetNormalState = 0x404,
-    MsgSetNewMessageState = 0x405,
-    MsgSetHeadlineErrorState = 0x406,
-    MsgSetCommErrorState = 0x407,
-    MsgNotRegistered = 0x408,
-    MsgRegisterFormReady = 0x409,
-    MsgRequestRegisterForm = 0x40A,
-    MsgRegisterFormSent = 0x40B,
-    MsgRegisterSucceed = 0x40C,
-    MsgRegisterFail = 0x40D,
-    MsgRequestRegisterFormCommError = 0x40E,
-    MsgConfirmInstallCommError = 0x40F,
-    MsgTaskbarNotification = 0x8000,
-};
-
 // Navigation modes of the headline browser control.
 enum NavigationMode : int
 {

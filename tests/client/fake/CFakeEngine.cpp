@@ -99,6 +99,9 @@ std::vector<std::string> CFakeEngine::NewTitles() const
 
 void CFakeEngine::SetClient(IClient* client)
 {
+    // As the engine joins its threads at stop: once the client is changed,
+    // no callback to the old one is still under way.
+    std::lock_guard firing(m_fireMutex);
     std::lock_guard lock(m_mutex);
     m_client = client;
 }
@@ -111,6 +114,7 @@ IClient* CFakeEngine::Client() const
 
 bool CFakeEngine::Fire(const std::string& callback, bool argument)
 {
+    std::lock_guard firing(m_fireMutex);
     IClient* client = Client();
     if (client == nullptr)
         return false;

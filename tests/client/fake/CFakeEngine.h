@@ -62,7 +62,8 @@ public:
 
     void SetClient(IClient* client);
     IClient* Client() const;
-    // Calls the named IClient callback; false for an unknown name.
+    // Calls the named IClient callback; false for an unknown name or
+    // without a client.
     bool Fire(const std::string& callback, bool argument = false);
 
     void Record(const std::string& call) const;
@@ -76,6 +77,7 @@ private:
     void Execute(const std::string& line);
 
     mutable std::mutex m_mutex;
+    std::mutex m_fireMutex; // held by Fire while it calls, taken by SetClient
     std::string m_html;
     std::map<int, std::string> m_urls;
     std::string m_sessionAnswer;

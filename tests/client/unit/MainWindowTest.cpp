@@ -2,6 +2,7 @@
 #include "CFakeEngine.h"
 
 #include "CClientStrings.h"
+#include "CEngineCallbacks.h"
 #include "CHeadlineHTMLControl.h"
 #include "CMainWindow.h"
 #include "CTaskbarNotificationIcon.h"
@@ -18,6 +19,8 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -117,6 +120,82 @@ TEST_F(MainWindowTest, UpdateReadyChangesNothing)
     EXPECT_EQ(window->StatusText().toStdString(), "New headlines have arrived");
     EXPECT_EQ(window->TrayIcon().CurrentIconId(), 153);
     EXPECT_TRUE(CFakeEngine::Get().Calls().empty());
+}
+
+// What the window showed since the trace had the given length: its state
+// and headline lines, without their details.
+QStringList ShownSince(qsizetype traceLength)
+{
+    QStringList shown;
+    for (const QString& line : CClientTestApp::Trace().mid(traceLength).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("state ")) ||
+            line.startsWith(QLatin1String("headlines ")))
+            shown << line.section(QLatin1Char(' '), 0, 1);
+    return shown;
+}
+
+TEST_F(MainWindowTest, CallbacksFromSeveralEngineThreadsAreShownInTheOrderTheyCame)
+{
+    const qsizetype before = CClientTestApp::Trace().size();
+    // One after the other from different threads, none handled in between.
+    const std::pair<const char*, bool> sent[] = {
+        {"AsyncRequestRegisterForm", false}, {"AsyncRegisterFormReady", false},
+        {"AsyncRegisterFormSent", false},    {"AsyncSetUpdateReady", false},
+        {"AsyncRegisterSucceed", false},     {"AsyncOnHeadlineChange", true},
+        {"AsyncSetCommErrorState", false},   {"AsyncSetNewMessageState", false}};
+    for (const auto& call : sent)
+        std::thread([&call] { CFakeEngine::Get().Fire(call.first, call.second); }).join();
+    CClientTestApp::ProcessEvents();
+    EXPECT_EQ(ShownSince(before),
+              (QStringList{"state CMainWindow::OnSetRequestRegisterForm",
+                           "state CMainWindow::OnSetRegisterFormReady",
+                           "state CMainWindow::OnSetRegisterFormSent",
+                           "state CMainWindow::OnSetRegisterSucceed", "headlines new=1",
+                           "state CMainWindow::OnSetCommErrorState",
+                           "state CMainWindow::OnSetNewMessageState"}));
+    EXPECT_EQ(window->StatusText().toStdString(), "New headlines have arrived");
+}
+
+TEST_F(MainWindowTest, CallbacksAfterTheWindowIsGoneAreHarmless)
+{
+    // An engine thread calls now and then while the window goes, until the
+    // engine has no client any more.
+    std::atomic<int> fired = 0;
+    std::thread engine(
+        [&]
+        {
+            while (CFakeEngine::Get().Fire("AsyncSetCommErrorState"))
+            {
+                ++fired;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    ASSERT_TRUE(CClientTestApp::WaitUntil([&] { return fired > 10; }));
+    // Calls queued but not yet handled when the window goes are dropped
+    // with it.
+    std::thread([] { CFakeEngine::Get().Fire("AsyncRegisterFormReady"); }).join();
+    CFakeEngine::Get().Fire("AsyncOnHeadlineChange", true);
+    CFakeEngine::Get().ClearCalls();
+    window.reset();
+    // The window stopped the engine it started: nothing calls it any more.
+    engine.join();
+    EXPECT_EQ(CFakeEngine::Get().Count("StopEngine"), 1);
+    EXPECT_EQ(CFakeEngine::Get().Client(), nullptr);
+    CClientTestApp::ProcessEvents();
+}
+
+TEST_F(MainWindowTest, ADetachedAdapterReachesTheWindowNoMore)
+{
+    FireFromEngineThread("AsyncSetNormalState");
+    CEngineCallbacks callbacks(*window);
+    callbacks.AsyncSetCommErrorState();
+    callbacks.Detach();
+    callbacks.AsyncRegisterFail();
+    callbacks.AsyncOnHeadlineChange(true);
+    const qsizetype before = CClientTestApp::Trace().size();
+    CClientTestApp::ProcessEvents();
+    // The call queued before the detach is shown; none after it.
+    EXPECT_EQ(ShownSince(before), QStringList{"state CMainWindow::OnSetCommErrorState"});
 }
 
 TEST_F(MainWindowTest, ConnectNowIsOfferedOnlyWithTheAttentionIcon)
