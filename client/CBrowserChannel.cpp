@@ -63,7 +63,11 @@ void CBrowserChannel::Send(quint8 kind, const QList<QByteArray>& fields)
     body << kind;
     for (const QByteArray& field : fields)
         body << field;
-    m_stream << frame;
+    // A stream of its own: the reading one stays failed after a message
+    // that has not all come, and a failed stream writes nothing.
+    QDataStream out(m_socket);
+    out.setVersion(StreamVersion);
+    out << frame;
 }
 
 bool CBrowserChannel::Read(CBrowserMessage& message, bool& malformed)

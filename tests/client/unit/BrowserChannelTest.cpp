@@ -85,6 +85,14 @@ struct CChannelEnd
                   bytes.size());
     }
 
+    // Fills bytes from the other end once the channel has sent that many.
+    bool Read(QByteArray& bytes) const
+    {
+        return ::recv(peer, bytes.data(), static_cast<size_t>(bytes.size()),
+                      MSG_DONTWAIT | MSG_PEEK) == bytes.size() &&
+               ::recv(peer, bytes.data(), static_cast<size_t>(bytes.size()), 0) == bytes.size();
+    }
+
     CBrowserChannel channel;
     QList<CBrowserMessage> got;
     bool closed = false;
@@ -109,6 +117,14 @@ TEST(BrowserChannel, MessagesComeThroughWholeHoweverTheBytesArrive)
             CClientTestApp::WaitUntil([&] { return end.got.size() == Sample().size(); }, 5000));
         ExpectSame(end.got, Sample());
         EXPECT_FALSE(end.closed);
+        // A channel still sends after it has waited for the rest of a message.
+        end.Write(QByteArray("\0\0", 2));
+        QCoreApplication::processEvents();
+        end.channel.Send(CBrowserMessage::Pong, {"9"});
+        const QByteArray want = Frame({CBrowserMessage::Pong, {"9"}});
+        QByteArray sent(want.size(), '\0');
+        EXPECT_TRUE(CClientTestApp::WaitUntil([&] { return end.Read(sent); }, 5000));
+        EXPECT_EQ(sent, want);
     }
     // And what one channel sends, the other receives.
     int pair[2];
