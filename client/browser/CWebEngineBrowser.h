@@ -4,11 +4,10 @@
 
 #include <memory>
 
-class QWidget;
-
 class QWebChannel;
 class QWebEngineProfile;
 class QWebEngineView;
+class QWidget;
 
 namespace vesk::client
 {
