@@ -1,26 +1,35 @@
 #include "CBrowserChannel.h"
 
 #include <QLocalSocket>
-#include <QtEndian>
 
 namespace vesk::client
 {
 namespace
 {
-void AppendLength(QByteArray& out, quint32 n)
-{
-    char bytes[4];
-    qToBigEndian(n, bytes);
-    out.append(bytes, 4);
-}
+// Both ends are built together; the version is fixed all the same.
+constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 
-quint32 ReadLength(const char* at)
+// A message's kind and fields, read from its bytes; false when they are not
+// exactly a kind and whole fields.
+bool Parse(const QByteArray& frame, CBrowserMessage& message)
 {
-    return qFromBigEndian<quint32>(at);
+    QDataStream in(frame);
+    in.setVersion(StreamVersion);
+    in >> message.kind;
+    while (in.status() == QDataStream::Ok && !in.atEnd())
+    {
+        QByteArray field;
+        in >> field;
+        message.fields.append(field);
+    }
+    return in.status() == QDataStream::Ok;
 }
 } // namespace
 
-CBrowserChannel::CBrowserChannel(QObject* parent) : QObject(parent) {}
+CBrowserChannel::CBrowserChannel(QObject* parent) : QObject(parent)
+{
+    m_stream.setVersion(StreamVersion);
+}
 
 CBrowserChannel::~CBrowserChannel()
 {
@@ -33,6 +42,7 @@ bool CBrowserChannel::Open(int descriptor)
     m_socket = new QLocalSocket(this);
     if (!m_socket->setSocketDescriptor(descriptor))
         return false;
+    m_stream.setDevice(m_socket);
     connect(m_socket, &QLocalSocket::readyRead, this, &CBrowserChannel::OnReadyRead);
     connect(m_socket, &QLocalSocket::disconnected, this, &CBrowserChannel::Close);
     return true;
@@ -43,73 +53,64 @@ bool CBrowserChannel::IsOpen() const
     return m_socket != nullptr && !m_closed && m_socket->state() == QLocalSocket::ConnectedState;
 }
 
-QByteArray CBrowserChannel::Encode(const CBrowserMessage& message)
-{
-    QByteArray body;
-    body.append(static_cast<char>(message.kind));
-    for (const QByteArray& field : message.fields)
-    {
-        AppendLength(body, static_cast<quint32>(field.size()));
-        body.append(field);
-    }
-    QByteArray frame;
-    frame.reserve(body.size() + 4);
-    AppendLength(frame, static_cast<quint32>(body.size()));
-    frame.append(body);
-    return frame;
-}
-
-bool CBrowserChannel::Decode(QByteArray& buffer, QList<CBrowserMessage>& out)
-{
-    qsizetype at = 0;
-    while (buffer.size() - at >= 4)
-    {
-        const quint32 length = ReadLength(buffer.constData() + at);
-        if (length == 0 || length > MaxFrame)
-            return false;
-        if (static_cast<quint64>(buffer.size() - at - 4) < length)
-            break;
-        const char* body = buffer.constData() + at + 4;
-        CBrowserMessage message;
-        message.kind = static_cast<quint8>(body[0]);
-        quint32 pos = 1;
-        while (pos < length)
-        {
-            if (length - pos < 4)
-                return false;
-            const quint32 size = ReadLength(body + pos);
-            pos += 4;
-            if (size > length - pos)
-                return false;
-            message.fields.append(QByteArray(body + pos, static_cast<qsizetype>(size)));
-            pos += size;
-        }
-        out.append(message);
-        at += 4 + static_cast<qsizetype>(length);
-    }
-    buffer.remove(0, at);
-    return true;
-}
-
 void CBrowserChannel::Send(quint8 kind, const QList<QByteArray>& fields)
 {
     if (!IsOpen())
         return;
-    m_socket->write(Encode(CBrowserMessage{kind, fields}));
+    QByteArray frame;
+    QDataStream body(&frame, QIODevice::WriteOnly);
+    body.setVersion(StreamVersion);
+    body << kind;
+    for (const QByteArray& field : fields)
+        body << field;
+    // A stream of its own: the reading one stays failed after a message
+    // that has not all come, and a failed stream writes nothing.
+    QDataStream out(m_socket);
+    out.setVersion(StreamVersion);
+    out << frame;
+}
+
+bool CBrowserChannel::Read(CBrowserMessage& message, bool& malformed)
+{
+    // The length is read first so that a message over the limit is refused
+    // at once, and its bytes only once they have all come, so that what is
+    // kept waiting never exceeds the limit.
+    m_stream.startTransaction();
+    quint32 length = 0;
+    m_stream >> length;
+    if (m_stream.status() == QDataStream::Ok)
+    {
+        if (length == 0 || length > MaxFrame)
+        {
+            m_stream.abortTransaction();
+            malformed = true;
+            return false;
+        }
+        if (m_socket->bytesAvailable() < static_cast<qint64>(length))
+            m_stream.setStatus(QDataStream::ReadPastEnd);
+    }
+    QByteArray frame;
+    if (m_stream.status() == QDataStream::Ok)
+    {
+        frame.resize(static_cast<qsizetype>(length));
+        m_stream.readRawData(frame.data(), static_cast<int>(length));
+    }
+    if (!m_stream.commitTransaction())
+        return false;
+    malformed = !Parse(frame, message);
+    return !malformed;
 }
 
 void CBrowserChannel::OnReadyRead()
 {
-    m_buffer.append(m_socket->readAll());
-    QList<CBrowserMessage> messages;
-    const bool ok = Decode(m_buffer, messages);
-    for (const CBrowserMessage& message : messages)
+    bool malformed = false;
+    CBrowserMessage message;
+    while (!m_closed && Read(message, malformed))
     {
-        if (m_closed)
-            return;
         Q_EMIT Received(message);
+        message = CBrowserMessage();
     }
-    if (!ok)
+    if (malformed)
         Close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDataStream>
 #include <QList>
 #include <QObject>
 
@@ -43,9 +44,11 @@ struct CBrowserMessage
     QByteArray Field(int i) const { return i < fields.size() ? fields.at(i) : QByteArray(); }
 };
 
-// Frames messages over a connected local socket: a 32-bit big-endian length,
-// the kind, then each field as a 32-bit length and its bytes. A frame longer
-// than MaxFrame or malformed closes the connection.
+// Carries messages over a connected local socket with QDataStream: each
+// message is one byte array (its 32-bit length, then its bytes) holding the
+// kind and each field as a byte array. A message whose length is 0 or over
+// MaxFrame, or whose bytes do not read as a kind and its fields, closes the
+// connection, after the whole messages before it; so does a peer that goes.
 class CBrowserChannel : public QObject
 {
     Q_OBJECT
@@ -60,11 +63,6 @@ public:
     void Send(quint8 kind, const QList<QByteArray>& fields = {});
     void Close();
 
-    static QByteArray Encode(const CBrowserMessage& message);
-    // Takes whole frames from the front of buffer into out; false when the
-    // buffer holds a malformed frame.
-    static bool Decode(QByteArray& buffer, QList<CBrowserMessage>& out);
-
 Q_SIGNALS:
     void Received(const vesk::client::CBrowserMessage& message);
     // The peer closed the connection or sent something malformed.
@@ -73,8 +71,12 @@ Q_SIGNALS:
 private:
     void OnReadyRead();
 
+    // Reads the next whole message into message: false when it has not all
+    // come yet or is malformed (malformed set).
+    bool Read(CBrowserMessage& message, bool& malformed);
+
     QLocalSocket* m_socket = nullptr;
-    QByteArray m_buffer;
+    QDataStream m_stream;
     bool m_closed = false;
 };
 

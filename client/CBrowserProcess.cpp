@@ -5,6 +5,7 @@
 #include "diagnostics/CVeskLogger.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -78,6 +79,11 @@ QString CBrowserProcess::ProgramFile()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/VeskBrowserHost");
 }
 
+bool CBrowserProcess::IsAvailable()
+{
+    return QFileInfo(ProgramFile()).isFile();
+}
+
 int CBrowserProcess::AnswerTimeout()
 {
     bool ok = false;
@@ -96,7 +102,7 @@ qint64 CBrowserProcess::ProcessId() const
     return m_process ? m_process->processId() : 0;
 }
 
-bool CBrowserProcess::Start(const QString& moduleFile)
+bool CBrowserProcess::Start()
 {
     if (m_process)
         return true;
@@ -136,8 +142,7 @@ bool CBrowserProcess::Start(const QString& moduleFile)
             });
     // The helper draws on the display and platform the user gave the program.
     m_process->start(ProgramFile(),
-                     QStringList{QStringLiteral("--channel"), QString::number(childEnd),
-                                 QStringLiteral("--module"), moduleFile}
+                     QStringList{QStringLiteral("--channel"), QString::number(childEnd)}
                          << CPlatformOptions::Arguments());
     if (!m_process)
         return false; // failed to start, already reported

@@ -12,11 +12,12 @@ namespace vesk::client
 {
 
 // The browser helper process: the web view runs in a program of its own
-// (VeskBrowserHost) that the client starts when the window shows and ends a
-// while after it is hidden, because a web engine once loaded cannot be
-// unloaded from a process. The two talk over a socket pair whose other end
-// only the child inherits; the child dies with the client (parent-death
-// signal, and the end of the socket).
+// (VeskBrowserHost, which links the web engine) that the client starts when
+// the window shows and ends a while after it is hidden, because a web engine
+// once loaded cannot be unloaded from a process. Its window is embedded in
+// the control's through X11. The two talk over a socket pair whose other
+// end only the child inherits (CBrowserChannel); the child dies with the
+// client (parent-death signal, and the end of the socket).
 class CBrowserProcess : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     // The helper program: $VESK_BROWSER_HOST, or VeskBrowserHost beside the
     // program.
     static QString ProgramFile();
+    // Whether the helper program is there (a client built without the web
+    // engine has none).
+    static bool IsAvailable();
     // Milliseconds a running helper has to answer before it counts as hung.
     static int AnswerTimeout();
     // The window holds the helper's window inside its own, which takes X11:
@@ -35,8 +39,8 @@ public:
     // application object exists.
     static void PreferX11();
 
-    // Starts the helper with the browser module; false when it cannot run.
-    bool Start(const QString& moduleFile);
+    // Starts the helper; false when it cannot run.
+    bool Start();
     // Asks a running helper whether it still answers; one that does not is
     // ended (Ended follows).
     void Check();

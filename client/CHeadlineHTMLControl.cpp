@@ -1,7 +1,6 @@
 #include "CHeadlineHTMLControl.h"
 
 #include "CBrowserChannel.h"
-#include "CBrowserModule.h"
 #include "CBrowserProcess.h"
 #include "CClientStrings.h"
 #include "CClientTrace.h"
@@ -104,7 +103,7 @@ bool CHeadlineHTMLControl::Create(const QRect& rect, int id)
     m_id = id;
     setObjectName(QStringLiteral("headlineControl"));
     setGeometry(rect);
-    if (!CBrowserModule::IsAvailable())
+    if (!CBrowserProcess::IsAvailable())
         return false;
     QMetaObject::invokeMethod(this, &CHeadlineHTMLControl::OnReady, Qt::QueuedConnection);
     return true;
@@ -213,7 +212,7 @@ void CHeadlineHTMLControl::EnsureBrowser()
     }
     m_browserReady = false;
     m_pageLost = false;
-    if (!m_process->Start(CBrowserModule::FileName()))
+    if (!m_process->Start())
         return;
     ApplyProxySettings();
     const CConfiguration& config = CConfiguration::Instance();

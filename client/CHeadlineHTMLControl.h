@@ -41,7 +41,7 @@ public:
     ~CHeadlineHTMLControl() override;
 
     // Places the control; the ready notification follows from the event
-    // loop. False when the browser module is missing.
+    // loop. False when the browser helper program is missing.
     bool Create(const QRect& rect, int id);
     // Shows the page; throws when the control is not ready yet.
     void Load(const std::string& html);

@@ -3,16 +3,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QtPlugin>
-
-#include <memory>
-
-class QWidget;
 
 namespace vesk::client
 {
 
-// What the headline browser module reports to the control that hosts it.
+// What the headline view reports: the helper (client/browserhost) implements
+// it to pass each report over its channel, and the client's control to act
+// on the reports it receives.
 class IHeadlineBrowserHost
 {
 public:
@@ -50,29 +47,4 @@ struct CHeadlineBrowserSettings
     QString language;
 };
 
-// One web view that shows pages from text.
-class IHeadlineBrowser
-{
-public:
-    virtual ~IHeadlineBrowser() = default;
-    virtual QWidget* Widget() = 0;
-    // Shows the page; any size. signUpForm: the service's form, whose
-    // submission the view hands over.
-    virtual void Load(const QByteArray& html, bool signUpForm) = 0;
-    // Puts the keyboard on the page's first or last focusable element.
-    virtual void FocusElement(bool first) = 0;
-};
-
-// Entry point of the browser module.
-class IHeadlineBrowserFactory
-{
-public:
-    virtual ~IHeadlineBrowserFactory() = default;
-    virtual std::unique_ptr<IHeadlineBrowser> Create(QWidget* parent, IHeadlineBrowserHost& host,
-                                                     const CHeadlineBrowserSettings& settings) = 0;
-};
-
 } // namespace vesk::client
-
-#define VESK_HEADLINE_BROWSER_FACTORY_IID "com.larkmoor.vesk.IHeadlineBrowserFactory/3"
-Q_DECLARE_INTERFACE(vesk::client::IHeadlineBrowserFactory, VESK_HEADLINE_BROWSER_FACTORY_IID)

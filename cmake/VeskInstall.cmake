@@ -1,8 +1,8 @@
 # Installation layout and the Debian package.
 #
 #   <prefix>/lib/vesk/           the program folder: Vesk, libVeskLib.so.1,
-#                                VeskBrowserHost (the browser helper process),
-#                                libVeskBrowser.so, Vesk.ini, Images/, hlp/
+#                                VeskBrowserHost (the browser helper process,
+#                                the web view), Vesk.ini, Images/, hlp/
 #   <prefix>/bin/vesk            launcher (symbolic link to the program)
 #   <prefix>/bin/veskctl         unregister and proxy tool
 #   <sysconfdir>/vesk/Vesk.ini   the settings the program folder's Vesk.ini
@@ -42,9 +42,6 @@ endif()
 if(TARGET Vesk)
   set_target_properties(Vesk PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS Vesk RUNTIME DESTINATION ${VESK_INSTALL_PROGRAM_DIR})
-  if(TARGET VeskBrowser)
-    install(TARGETS VeskBrowser LIBRARY DESTINATION ${VESK_INSTALL_PROGRAM_DIR})
-  endif()
   if(TARGET VeskBrowserHost)
     install(TARGETS VeskBrowserHost RUNTIME DESTINATION ${VESK_INSTALL_PROGRAM_DIR})
   endif()

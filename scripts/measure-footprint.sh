@@ -11,7 +11,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bin="${VESK_BIN_DIR:-$PWD/build/release/bin}"
 if [ ! -x "$bin/VeskDriven" ]; then
     cmake --preset release >/dev/null
-    cmake --build --preset release --target VeskDriven VeskBrowser VeskBrowserHost VeskProgramFiles
+    cmake --build --preset release --target VeskDriven VeskBrowserHost VeskProgramFiles
 fi
 if [[ " $* " != *" --no-peers "* ]]; then
     bash scripts/deps.sh rssguard quiterss

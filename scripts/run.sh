@@ -105,9 +105,9 @@ fi
 if [ $build -eq 1 ]; then
     bash scripts/deps.sh
     cmake --preset release >/dev/null
-    cmake --build --preset release --target Vesk VeskBrowser VeskBrowserHost VeskProgramFiles vesk-alert-service veskctl
+    cmake --build --preset release --target Vesk VeskBrowserHost VeskProgramFiles vesk-alert-service veskctl
 fi
-for f in Vesk libVeskBrowser.so VeskBrowserHost vesk-alert-service; do
+for f in Vesk VeskBrowserHost vesk-alert-service; do
     if [ ! -e "$bin/$f" ]; then
         echo "run: $bin/$f is missing; build without --no-build" >&2
         exit 1
@@ -171,7 +171,7 @@ service="https://127.0.0.1:$port"
 # tree); the pictures and the manual are links.
 program="$work/program"
 mkdir -p "$program"
-cp -a "$bin/Vesk" "$bin"/libVeskLib.so* "$bin/libVeskBrowser.so" "$bin/VeskBrowserHost" "$bin/veskctl" \
+cp -a "$bin/Vesk" "$bin"/libVeskLib.so* "$bin/VeskBrowserHost" "$bin/veskctl" \
     "$program/"
 ln -s "$bin/Images" "$program/Images"
 ln -s "$bin/hlp" "$program/hlp"

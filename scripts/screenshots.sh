@@ -12,6 +12,6 @@ shift || true
 bin="${VESK_BIN_DIR:-$PWD/build/debug/bin}"
 if [ ! -x "$bin/Vesk" ] || [ ! -x "$bin/vesk-alert-service" ]; then
     cmake --preset debug >/dev/null &&
-        cmake --build --preset debug --target Vesk VeskBrowser VeskBrowserHost VeskProgramFiles vesk-alert-service
+        cmake --build --preset debug --target Vesk VeskBrowserHost VeskProgramFiles vesk-alert-service
 fi
 exec python3 tests/client/gui/screenshots.py --bin "$bin" "$out" "$@"

@@ -14,7 +14,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlScheme>
 #include <QWebEngineView>
+#include <unistd.h>
 
 namespace vesk::client
 {
@@ -43,6 +45,22 @@ MakeScript(const QString& name, const QString& source, quint32 world,
 
 const QString kFormCapture = QStringLiteral("vesk-form-capture");
 } // namespace
+
+void CWebEngineBrowser::PrepareProcess()
+{
+    // The renderer sandbox cannot run as root; everybody else keeps it.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The page's own accessibility tree (document, texts, links, fields) is
+    // off on Linux unless asked for; it is built only while a screen reader
+    // or the accessibility bus asks the toolkit.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+    QWebEngineUrlScheme scheme(CPageSchemeHandler::Scheme());
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
 
 CWebEngineBrowser::CWebEngineBrowser(QWidget* parent, IHeadlineBrowserHost& host,
                                      const CHeadlineBrowserSettings& settings)

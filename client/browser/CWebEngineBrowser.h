@@ -7,6 +7,7 @@
 class QWebChannel;
 class QWebEngineProfile;
 class QWebEngineView;
+class QWidget;
 
 namespace vesk::client
 {
@@ -20,17 +21,27 @@ class CUserActivation;
 // The headline view on the web engine: an off-the-record profile of its
 // own, the page served through the program's own scheme, and the scripts
 // that hand the keyboard back and, on the sign-up form only, submitted
-// forms over. The scripts run in the main frame only.
-class CWebEngineBrowser : public IHeadlineBrowser
+// forms over. The scripts run in the main frame only. It is linked into
+// the browser helper only, so that the client never maps the web engine.
+class CWebEngineBrowser
 {
 public:
+    // What the web engine needs before the application object exists: its
+    // environment and the page scheme.
+    static void PrepareProcess();
+
     CWebEngineBrowser(QWidget* parent, IHeadlineBrowserHost& host,
                       const CHeadlineBrowserSettings& settings);
-    ~CWebEngineBrowser() override;
+    ~CWebEngineBrowser();
+    CWebEngineBrowser(const CWebEngineBrowser&) = delete;
+    CWebEngineBrowser& operator=(const CWebEngineBrowser&) = delete;
 
-    QWidget* Widget() override;
-    void Load(const QByteArray& html, bool signUpForm) override;
-    void FocusElement(bool first) override;
+    QWidget* Widget();
+    // Shows the page; any size. signUpForm: the service's form, whose
+    // submission the view hands over.
+    void Load(const QByteArray& html, bool signUpForm);
+    // Puts the keyboard on the page's first or last focusable element.
+    void FocusElement(bool first);
 
 private:
     void ConfigureProfile(const CHeadlineBrowserSettings& settings);

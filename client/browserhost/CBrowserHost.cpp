@@ -2,6 +2,7 @@
 
 #include "CBrowserHostWindow.h"
 #include "CHostAccessibility.h"
+#include "CWebEngineBrowser.h"
 
 #include <QNetworkProxy>
 #include <QSize>
@@ -9,7 +10,7 @@
 namespace vesk::client
 {
 
-CBrowserHost::CBrowserHost(IHeadlineBrowserFactory& factory) : m_factory(factory)
+CBrowserHost::CBrowserHost()
 {
     connect(&m_channel, &CBrowserChannel::Received, this, &CBrowserHost::OnMessage);
     connect(&m_channel, &CBrowserChannel::Closed, this, &CBrowserHost::Closed);
@@ -82,7 +83,7 @@ void CBrowserHost::StartView(const CBrowserMessage& message)
         QString::fromUtf8(message.Field(4)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     settings.caBundle = QString::fromUtf8(message.Field(5));
     settings.language = QString::fromUtf8(message.Field(6));
-    m_browser = m_factory.Create(m_window.get(), *this, settings);
+    m_browser = std::make_unique<CWebEngineBrowser>(m_window.get(), *this, settings);
     CHostAccessibility::NameView(m_browser->Widget(), QString::fromUtf8(message.Field(8)));
     m_window->SetView(m_browser->Widget());
     m_window->show();

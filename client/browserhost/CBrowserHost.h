@@ -11,15 +11,16 @@ namespace vesk::client
 {
 
 class CBrowserHostWindow;
+class CWebEngineBrowser;
 
-// The helper's side of the channel: builds the web view in a window placed
-// inside the client's control, loads the pages it is sent and reports back
-// what the page does.
+// The helper's side of the channel: builds the web view in a window that
+// the X11 server embeds in the client's control (XEmbed), loads the pages
+// it is sent and reports back what the page does.
 class CBrowserHost : public QObject, public IHeadlineBrowserHost
 {
     Q_OBJECT
 public:
-    explicit CBrowserHost(IHeadlineBrowserFactory& factory);
+    CBrowserHost();
     ~CBrowserHost() override;
     bool Open(int descriptor);
 
@@ -38,11 +39,10 @@ private:
     void StartView(const CBrowserMessage& message);
     static void SetProxy(const CBrowserMessage& message);
 
-    IHeadlineBrowserFactory& m_factory;
     CBrowserChannel m_channel;
     std::unique_ptr<CBrowserHostWindow> m_window;
     // Declared after the window, so that it goes first.
-    std::unique_ptr<IHeadlineBrowser> m_browser;
+    std::unique_ptr<CWebEngineBrowser> m_browser;
     QByteArray m_page;
     bool m_signUpPage = false;
     bool m_pageWaiting = false;

@@ -1,11 +1,14 @@
 // The browser helper: the web view of the client's window, in a process of
-// its own that the client starts and ends. Started by the client only:
-//   VeskBrowserHost --channel <inherited socket> --module <browser module>
+// its own that the client starts when its window shows and ends a while
+// after it hides, so that the web engine is linked here and never mapped
+// by the client. Its window is embedded in the client's through X11.
+// Started by the client only:
+//   VeskBrowserHost --channel <inherited socket>
 #include "CBrowserHost.h"
 #include "CHostAccessibility.h"
+#include "CWebEngineBrowser.h"
 
 #include <QApplication>
-#include <QPluginLoader>
 #include <QStringList>
 #include <cstdio>
 #include <unistd.h>
@@ -34,27 +37,19 @@ int main(int argc, char** argv)
             qputenv("QT_XCB_GL_INTEGRATION", "none");
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vesk::client::CWebEngineBrowser::PrepareProcess();
     vesk::client::CHostAccessibility::Install();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList arguments = QCoreApplication::arguments();
     bool ok = false;
     const int channel = Option(arguments, QStringLiteral("--channel")).toInt(&ok);
-    const QString module = Option(arguments, QStringLiteral("--module"));
-    if (!ok || module.isEmpty())
+    if (!ok)
     {
         std::fputs("VeskBrowserHost is started by Vesk only\n", stderr);
         return 2;
     }
-    QPluginLoader loader(module);
-    auto* factory = qobject_cast<vesk::client::IHeadlineBrowserFactory*>(loader.instance());
-    if (factory == nullptr)
-    {
-        std::fprintf(stderr, "VeskBrowserHost: could not load the browser module %s: %s\n",
-                     qPrintable(module), qPrintable(loader.errorString()));
-        return 3;
-    }
-    vesk::client::CBrowserHost host(*factory);
+    vesk::client::CBrowserHost host;
     // The client closed the channel or is gone: nothing here is kept (the
     // profile is off the record), and the web engine's orderly shutdown
     // takes seconds; the renderers end when this process does.

@@ -15,8 +15,8 @@ set(_fake ${CMAKE_CURRENT_LIST_DIR}/fake/CFakeEngine.cpp)
 add_executable(VeskDriven ${CMAKE_CURRENT_LIST_DIR}/fake/DrivenMain.cpp ${_fake})
 target_include_directories(VeskDriven PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fake)
 target_link_libraries(VeskDriven PRIVATE VeskClient)
-if(TARGET VeskBrowser)
-  add_dependencies(VeskDriven VeskBrowser VeskBrowserHost VeskProgramFiles)
+if(TARGET VeskBrowserHost)
+  add_dependencies(VeskDriven VeskBrowserHost VeskProgramFiles)
 endif()
 
 # The real program with the engine's clock driven from a file, for the tests
@@ -52,7 +52,7 @@ find_program(VESK_TRAYER trayer)
 find_package(Python3 COMPONENTS Interpreter)
 # The GUI tests drive the web engine, which is slow under AddressSanitizer:
 # they run in the plain builds.
-if(VESK_XVFB AND VESK_TRAYER AND Python3_FOUND AND TARGET VeskBrowser AND VESK_SANITIZE STREQUAL "")
+if(VESK_XVFB AND VESK_TRAYER AND Python3_FOUND AND TARGET VeskBrowserHost AND VESK_SANITIZE STREQUAL "")
   file(GLOB _gui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gui/test_*.py)
   # The sleep and network test needs python-dbusmock, which only Debian's
   # own Python has.

@@ -44,7 +44,7 @@ class Program(harness._Program):
         super().__init__(desktop, None, None, None, None, None, None)
         self.folder = self.program_dir
         for name in os.listdir(BIN):
-            if name in ("Vesk", "libVeskBrowser.so", "VeskBrowserHost") or name.startswith("libVeskLib.so"):
+            if name in ("Vesk", "VeskBrowserHost") or name.startswith("libVeskLib.so"):
                 shutil.copy2(os.path.join(BIN, name), self.folder, follow_symlinks=False)
         for name in ("Images", "hlp"):
             os.symlink(os.path.join(os.path.abspath(BIN), name), os.path.join(self.folder, name))

@@ -128,8 +128,7 @@ dpkg-deb -x "$ddeb" "$work/dbgsym"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/lib/vesk/Vesk usr/lib/vesk/libVeskLib.so.1 usr/lib/vesk/libVeskBrowser.so \
-    usr/lib/vesk/VeskBrowserHost \
+for f in usr/lib/vesk/Vesk usr/lib/vesk/libVeskLib.so.1 usr/lib/vesk/VeskBrowserHost \
     usr/lib/vesk/Images/featured_box_left.gif usr/lib/vesk/Images/new_message_designator.gif \
     usr/lib/vesk/hlp/Vesk.html usr/bin/veskctl etc/vesk/Vesk.ini \
     etc/xdg/autostart/vesk-autostart.desktop usr/share/applications/vesk.desktop \

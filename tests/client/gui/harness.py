@@ -690,7 +690,7 @@ class RealClient(_Program):
     def __init__(self, desktop, service, window_state="VISIBLE", left=None, top=None, audible=None,
                  release_ms=None, extra_env=None, start=True):
         super().__init__(desktop, window_state, left, top, audible, release_ms, extra_env)
-        for name in ["Vesk", "libVeskBrowser.so", "VeskBrowserHost", "Images", "hlp", "lang"] + \
+        for name in ["Vesk", "VeskBrowserHost", "Images", "hlp", "lang"] + \
                 [n for n in os.listdir(BIN) if n.startswith("libVeskLib.so")]:
             os.symlink(os.path.join(os.path.abspath(BIN), name), os.path.join(self.program_dir, name))
         with open(os.path.join(self.program_dir, "Vesk.ini"), "w") as f:

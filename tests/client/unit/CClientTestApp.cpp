@@ -25,12 +25,11 @@ void CClientTestApp::Ensure()
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VESK_CLIENT_TRACE", TracePath().toUtf8());
-    const std::string dummy = CTestEnvironment::Root() + "/no-browser.so";
+    // No browser helper runs in these tests: the helper program is an empty
+    // file, which showing a window cannot start.
+    const std::string dummy = CTestEnvironment::Root() + "/no-browser-host";
     CTestEnvironment::WriteFile(dummy, "");
-    qputenv("VESK_BROWSER_MODULE", QByteArray::fromStdString(dummy));
-    // No browser helper runs in these tests: showing a window finds none.
-    qputenv("VESK_BROWSER_HOST",
-            QByteArray::fromStdString(CTestEnvironment::Root() + "/no-browser-host"));
+    qputenv("VESK_BROWSER_HOST", QByteArray::fromStdString(dummy));
     // Web links go to a stand-in opener that only notes its argument.
     const std::string bin = CTestEnvironment::Root() + "/bin";
     std::filesystem::create_directories(bin);

@@ -8,7 +8,7 @@ namespace vesk::test
 {
 
 // The QApplication of a client unit test, on the offscreen platform, with
-// the web view left out (the browser module is a dummy) and the client's
+// the web view left out (the browser helper is a dummy) and the client's
 // trace written to a file of the test's temporary tree.
 class CClientTestApp
 {
