@@ -1,9 +1,12 @@
 #include "config/CAesCipher.h"
 
+#include <openssl/evp.h>
+
 #include <array>
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace vesk::common
 {
@@ -177,21 +180,55 @@ bool IsValidLength(int length)
     throw std::logic_error("");
 }
 
-std::atomic<bool> g_hardwareAllowed{true};
+std::atomic<bool> g_openSslAllowed{true};
 
-// A round key's columns as the bytes of the block they are added to.
-void StoreRoundKey(const Word* columns, std::uint8_t* bytes)
+// ECB over whole blocks on a context made by MakeKey; exact overlap of in
+// and out is allowed. The length is handed over in pieces an int can count.
+void RunContext(EVP_CIPHER_CTX* context, const char* in, char* out, std::size_t length)
 {
-    StoreBlock(columns, reinterpret_cast<char*>(bytes), 4);
+    constexpr std::size_t piece = std::size_t{1} << 30;
+    while (length != 0)
+    {
+        const std::size_t now = length < piece ? length : piece;
+        int written = 0;
+        if (EVP_CipherUpdate(context, reinterpret_cast<unsigned char*>(out), &written,
+                             reinterpret_cast<const unsigned char*>(in),
+                             static_cast<int>(now)) != 1 ||
+            static_cast<std::size_t>(written) != now)
+            throw std::runtime_error("");
+        in += now;
+        out += now;
+        length -= now;
+    }
 }
 } // namespace
 
+void CAesCipher::ContextFree::operator()(EVP_CIPHER_CTX* context) const
+{
+    EVP_CIPHER_CTX_free(context);
+}
+
 void CAesCipher::AllowHardware(bool allowed)
 {
-    g_hardwareAllowed.store(allowed, std::memory_order_relaxed);
+    g_openSslAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 CAesCipher::CAesCipher() = default;
+
+CAesCipher::Context CAesCipher::OpenSslContext(const char* key, int keyLength, bool encrypt)
+{
+    const EVP_CIPHER* cipher = keyLength == 16   ? EVP_aes_128_ecb()
+                               : keyLength == 24 ? EVP_aes_192_ecb()
+                                                 : EVP_aes_256_ecb();
+    Context context(EVP_CIPHER_CTX_new());
+    if (!context ||
+        EVP_CipherInit_ex(context.get(), cipher, nullptr,
+                          reinterpret_cast<const unsigned char*>(key), nullptr,
+                          encrypt ? 1 : 0) != 1 ||
+        EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1)
+        return nullptr;
+    return context;
+}
 
 void CAesCipher::MakeKey(const char* key, const char* chain, int keyLength, int blockSize)
 {
@@ -199,32 +236,29 @@ void CAesCipher::MakeKey(const char* key, const char* chain, int keyLength, int 
         ThrowBadArgument();
 
     m_keyInitialised = false;
+    m_encryptContext.reset();
+    m_decryptContext.reset();
     m_keyLength = keyLength;
     m_blockSize = blockSize;
     if (chain != nullptr)
-        std::memcpy(m_initialChain, chain, static_cast<std::size_t>(blockSize));
+        std::memcpy(m_chain, chain, static_cast<std::size_t>(blockSize));
     else
-        std::memset(m_initialChain, 0, sizeof m_initialChain);
-    std::memcpy(m_chain, m_initialChain, sizeof m_chain);
+        std::memset(m_chain, 0, sizeof m_chain);
     m_rounds = (keyLength > blockSize ? keyLength : blockSize) / 4 + 6;
 
     ExpandKey(key);
-    m_hardware = blockSize == 16 && g_hardwareAllowed.load(std::memory_order_relaxed) &&
-                 aes_hardware::IsAvailable();
-    if (m_hardware)
-        PrepareHardwareKeys();
-    m_keyInitialised = true;
-}
-
-void CAesCipher::PrepareHardwareKeys()
-{
-    // The instructions use the same schedule, the decryption one being that
-    // of the equivalent inverse cipher as well.
-    for (int round = 0; round <= m_rounds; ++round)
+    if (blockSize == 16 && g_openSslAllowed.load(std::memory_order_relaxed))
     {
-        StoreRoundKey(m_encryptKeys[round], m_hardwareEncryptKeys.bytes[round]);
-        StoreRoundKey(m_decryptKeys[round], m_hardwareDecryptKeys.bytes[round]);
+        Context encrypt = OpenSslContext(key, keyLength, true);
+        Context decrypt = OpenSslContext(key, keyLength, false);
+        // Should OpenSSL fail to set up, the own tables give the same bytes.
+        if (encrypt && decrypt)
+        {
+            m_encryptContext = std::move(encrypt);
+            m_decryptContext = std::move(decrypt);
+        }
     }
+    m_keyInitialised = true;
 }
 
 void CAesCipher::ExpandKey(const char* key)
@@ -271,8 +305,8 @@ void CAesCipher::EncryptBlock(const char* in, char* out)
 {
     if (!m_keyInitialised)
         ThrowNoKey();
-    if (m_hardware)
-        aes_hardware::Encrypt(m_hardwareEncryptKeys, m_rounds, in, out, 1);
+    if (m_encryptContext)
+        RunContext(m_encryptContext.get(), in, out, 16);
     else
         PortableEncryptBlock(in, out);
 }
@@ -281,8 +315,8 @@ void CAesCipher::DecryptBlock(const char* in, char* out)
 {
     if (!m_keyInitialised)
         ThrowNoKey();
-    if (m_hardware)
-        aes_hardware::Decrypt(m_hardwareDecryptKeys, m_rounds, in, out, 1);
+    if (m_decryptContext)
+        RunContext(m_decryptContext.get(), in, out, 16);
     else
         PortableDecryptBlock(in, out);
 }
@@ -372,9 +406,9 @@ void CAesCipher::CheckRequest(std::size_t length, int mode, bool allowEmpty) con
 void CAesCipher::Encrypt(const char* in, char* out, std::size_t length, int mode)
 {
     CheckRequest(length, mode, true);
-    if (m_hardware && mode == ECB)
+    if (m_encryptContext && mode == ECB)
     {
-        aes_hardware::Encrypt(m_hardwareEncryptKeys, m_rounds, in, out, length / 16);
+        RunContext(m_encryptContext.get(), in, out, length);
         return;
     }
 
@@ -408,9 +442,9 @@ void CAesCipher::Encrypt(const char* in, char* out, std::size_t length, int mode
 void CAesCipher::Decrypt(const char* in, char* out, std::size_t length, int mode)
 {
     CheckRequest(length, mode, false);
-    if (m_hardware && mode == ECB)
+    if (m_decryptContext && mode == ECB)
     {
-        aes_hardware::Decrypt(m_hardwareDecryptKeys, m_rounds, in, out, length / 16);
+        RunContext(m_decryptContext.get(), in, out, length);
         return;
     }
 

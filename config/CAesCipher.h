@@ -1,20 +1,21 @@
 #pragma once
 
 #include "VeskExport.h"
-#include "config/AesHardware.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <openssl/types.h>
 
 namespace vesk::common
 {
 
 // Rijndael with 16, 24 or 32-byte keys and blocks (AES when the block is 16
 // bytes) in ECB, CBC or CFB mode. Failures throw std::exception subclasses
-// without a message of their own. With 16-byte blocks it runs on the
-// processor's AES instructions where there are some (same bytes, many blocks
-// per instruction stream in ECB); otherwise, and for wider blocks, on its own
-// tables.
+// without a message of their own. With 16-byte blocks it runs on OpenSSL
+// (which uses the processor's AES instructions where there are some); OpenSSL
+// has no wider blocks, so those run on the class's own tables. An object is
+// used by one thread at a time; it can be moved, not copied.
 class VESK_EXPORT CAesCipher
 {
 public:
@@ -42,18 +43,25 @@ public:
     int GetBlockSize() const { return m_blockSize; }
     int GetRounds() const { return m_rounds; }
 
-    // Whether keys made from now on may use the processor's AES instructions
-    // (by default they do where there are some). A test seam: false makes
-    // the portable cipher run, the reference the instructions are checked
-    // against.
+    // Whether keys made from now on with 16-byte blocks run on OpenSSL (by
+    // default they do). A test seam: false makes them run on the own tables,
+    // the reference OpenSSL is checked against.
     static void AllowHardware(bool allowed);
-    // Whether the current key runs on the processor's AES instructions.
-    bool UsesHardware() const { return m_hardware; }
+    // Whether the current key runs on OpenSSL.
+    bool UsesHardware() const { return m_encryptContext != nullptr; }
 
 private:
+    struct ContextFree
+    {
+        void operator()(EVP_CIPHER_CTX* context) const;
+    };
+    using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
+
+    // An ECB context without padding under the key; empty when OpenSSL
+    // cannot make one.
+    static Context OpenSslContext(const char* key, int keyLength, bool encrypt);
     void ExpandKey(const char* key);
     void CheckRequest(std::size_t length, int mode, bool allowEmpty) const;
-    void PrepareHardwareKeys();
     void PortableEncryptBlock(const char* in, char* out) const;
     void PortableDecryptBlock(const char* in, char* out) const;
 
@@ -66,11 +74,11 @@ private:
     int m_keyLength = 0;
     int m_blockSize = 0;
     int m_rounds = 0;
-    char m_initialChain[32] = {};
     char m_chain[32] = {};
-    bool m_hardware = false;
-    aes_hardware::RoundKeys m_hardwareEncryptKeys = {};
-    aes_hardware::RoundKeys m_hardwareDecryptKeys = {};
+    // One context per direction under the current key; empty when the own
+    // tables run.
+    Context m_encryptContext;
+    Context m_decryptContext;
 };
 
 } // namespace vesk::common

@@ -5,8 +5,7 @@
 //
 //   vesk_cipher_bench [--seconds S] [--portable]
 //
-// --portable measures the cipher's own tables instead of the processor's
-// instructions.
+// --portable measures the cipher's own tables instead of OpenSSL.
 #include "config/CAesCipher.h"
 
 #include <chrono>
@@ -100,7 +99,7 @@ int main(int argc, char** argv)
     cipher.MakeKey(key, nullptr, 16, 16);
     std::printf("CAesCipher AES-128-ECB on %s; OpenSSL figures from openssl speed -evp "
                 "aes-128-ecb\n",
-                cipher.UsesHardware() ? "the processor's AES instructions" : "its own tables");
+                cipher.UsesHardware() ? "OpenSSL" : "its own tables");
 
     for (const bool decrypt : {true, false})
     {
