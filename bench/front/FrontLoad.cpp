@@ -11,8 +11,7 @@
 // With --bodies each request is a POST of the file's next line (round robin),
 // else a GET. A request succeeds on HTTP 200 whose body holds --expect. The
 // result is one line of key=value pairs. Each worker is a process of its own
-// with every N-th start of the schedule: threads of one process would wait on
-// each other inside OpenSSL 3's shared tables on every handshake.
+// with every N-th start of the schedule, sharing nothing with the others.
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 

@@ -115,6 +115,8 @@ def main():
     parser.add_argument("--processes", type=int, default=2)
     parser.add_argument("--installations", type=int, default=200)
     parser.add_argument("--nginx-workers", type=int, default=2)
+    parser.add_argument("--upstream-keepalive", type=int,
+                        help="idle connections to the service per nginx worker (the site's keepalive)")
     parser.add_argument("--rates", help="fixed rates (polls/s, comma-separated) for vesk_front_load")
     parser.add_argument("--workers", type=int, default=8, help="vesk_front_load's processes")
     args = parser.parse_args()
@@ -149,6 +151,12 @@ def main():
             text = f.read()
         with open(config, "w") as f:
             f.write(text.replace("worker_processes 2;", "worker_processes %d;" % args.nginx_workers))
+        if args.upstream_keepalive:
+            site = os.path.join(folder, "site.conf")
+            with open(site) as f:
+                text = f.read()
+            with open(site, "w") as f:
+                f.write(re.sub(r"keepalive \d+;", "keepalive %d;" % args.upstream_keepalive, text))
         nginx.start()
 
         who = []
@@ -216,9 +224,10 @@ def run_fixed_rates(args, roots, nginx, static_port, bodies, answer_bytes):
     """Both setups at each rate, one after the other, as one table."""
     setups = (("nginx static file", static_port, None),
               ("nginx + %d service processes + PostgreSQL" % args.processes, nginx.port, bodies))
-    print("answer: %d bytes; %d nginx workers, %d service processes; %d s a rate, %d driver processes; "
-          "new TLS connection per poll, latency from the scheduled start"
-          % (answer_bytes, args.nginx_workers, args.processes, args.seconds, args.workers))
+    print("answer: %d bytes; %d nginx workers (upstream keepalive %s), %d service processes; %d s a rate, "
+          "%d driver processes; new TLS connection per poll, latency from the scheduled start; load %.1f"
+          % (answer_bytes, args.nginx_workers, args.upstream_keepalive or "as shipped", args.processes,
+             args.seconds, args.workers, os.getloadavg()[0]))
     print("| setup | target polls/s | achieved polls/s | server cores busy | polls/s per core "
           "| p50 ms | p99 ms | max ms | errors | late starts | driver cores |")
     print("|---|---|---|---|---|---|---|---|---|---|---|")
@@ -228,9 +237,12 @@ def run_fixed_rates(args, roots, nginx, static_port, bodies, answer_bytes):
             r = fixed_rate(port, rate, args.seconds, args.workers, body_file, nginx.ca, "<status>0</status>")
             elapsed = time.monotonic() - started
             cores = (tree_cpu(roots) - before) / elapsed
-            print("| %s | %d | %.0f | %.2f | %.0f | %.1f | %.1f | %.1f | %d | %d | %.2f |" % (
+            kinds = ", ".join("%d %s" % (r[k], k) for k in ("connect", "tls", "http", "timeout", "unstarted")
+                              if r[k])
+            errors = "%d (%s)" % (r["errors"], kinds) if kinds else "0"
+            print("| %s | %d | %.0f | %.2f | %.0f | %.1f | %.1f | %.1f | %s | %d | %.2f |" % (
                 name, rate, r["achieved"], cores, r["achieved"] / cores if cores > 0 else 0, r["p50_ms"],
-                r["p99_ms"], r["max_ms"], r["errors"], r["late_starts"], r["driver_cpu"] / elapsed),
+                r["p99_ms"], r["max_ms"], errors, r["late_starts"], r["driver_cpu"] / elapsed),
                 flush=True)
 
 
