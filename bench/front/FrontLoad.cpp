@@ -116,20 +116,28 @@ struct SCounts
     Clock::time_point lastDone{};
 };
 
-// The full answer is in: headers and Content-Length bytes of body.
-bool AnswerComplete(const std::string& answer)
+enum class EAnswer
+{
+    Partial,
+    Complete,
+    ToEndOfStream // headers without a length: the body ends with the stream
+};
+
+// How far the answer is: headers and Content-Length bytes of body make it
+// complete.
+EAnswer AnswerState(const std::string& answer)
 {
     const std::size_t end = answer.find("\r\n\r\n");
     if (end == std::string::npos)
-        return false;
+        return EAnswer::Partial;
     std::string headers = answer.substr(0, end);
     std::transform(headers.begin(), headers.end(), headers.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::size_t length = headers.find("\r\ncontent-length:");
     if (length == std::string::npos)
-        return false; // read to the end of the stream
+        return EAnswer::ToEndOfStream;
     const unsigned long size = std::strtoul(headers.c_str() + length + 17, nullptr, 10);
-    return answer.size() >= end + 4 + size;
+    return answer.size() >= end + 4 + size ? EAnswer::Complete : EAnswer::Partial;
 }
 
 class CWorker
@@ -341,15 +349,15 @@ private:
             if (result > 0)
             {
                 connection.answer.append(buffer, static_cast<std::size_t>(result));
-                if (AnswerComplete(connection.answer))
+                if (AnswerState(connection.answer) == EAnswer::Complete)
                     return Judge(connection.answer);
                 continue;
             }
             const int error = SSL_get_error(connection.ssl.get(), result);
             if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)
                 return WaitFor(connection, result) ? EOutcome::Pending : EOutcome::TlsError;
-            // The stream ended: an answer without a length ends here.
-            return connection.answer.find("\r\n\r\n") != std::string::npos
+            // The stream ended: only an answer without a length may end here.
+            return AnswerState(connection.answer) == EAnswer::ToEndOfStream
                        ? Judge(connection.answer)
                        : EOutcome::HttpError;
         }
