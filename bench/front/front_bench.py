@@ -8,6 +8,12 @@ service + PostgreSQL, from /proc) and latency percentiles.
 
     bench/front/front_bench.py [--seconds 5] [--connections 50] [--threads 2]
                                [--processes 2] [--installations 200]
+                               [--nginx-workers 2] [--rates 2000,4000,5600] [--workers 8]
+
+With --rates, vesk_front_load (bench/front/FrontLoad.cpp) drives both at
+each fixed rate in turn, starting polls on schedule and measuring latency
+from the scheduled start; without it, wrk drives them as fast as its
+connections go.
 
 Needs a debug or release build (VESK_BIN_DIR, default build/debug/bin),
 nginx, wrk and the PostgreSQL server programs."""
@@ -16,6 +22,7 @@ import argparse
 import os
 import random
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -28,6 +35,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "tools", "front"))
 import front  # noqa: E402
 
 CLUSTER = os.path.join(ROOT, "scripts", "pg-test-cluster.sh")
+DRIVER = os.path.join(front.BIN, "vesk_front_load")
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -82,6 +90,23 @@ def wrk(url, seconds, connections, threads, script):
             "socket": socket_errors.group(1) if socket_errors else "none"}
 
 
+def fixed_rate(port, rate, seconds, workers, bodies, ca, expect):
+    """One run of vesk_front_load: its key=value line as a dict, and the
+    driver's own CPU seconds."""
+    argv = [DRIVER, "--port", str(port), "--rate", str(rate), "--seconds", str(seconds),
+            "--workers", str(workers), "--ca", ca, "--expect", expect]
+    argv += ["--path", "/vesk/service", "--bodies", bodies] if bodies else ["--path", "/answer.xml"]
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    out = subprocess.run(argv, capture_output=True, text=True, check=True).stdout
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    result = {}
+    for pair in out.split():
+        key, value = pair.split("=", 1)
+        result[key] = float(value)
+    result["driver_cpu"] = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+    return result
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--seconds", type=int, default=5)
@@ -89,6 +114,11 @@ def main():
     parser.add_argument("--threads", type=int, default=2)
     parser.add_argument("--processes", type=int, default=2)
     parser.add_argument("--installations", type=int, default=200)
+    parser.add_argument("--nginx-workers", type=int, default=2)
+    parser.add_argument("--upstream-keepalive", type=int,
+                        help="idle connections to the service per nginx worker (the site's keepalive)")
+    parser.add_argument("--rates", help="fixed rates (polls/s, comma-separated) for vesk_front_load")
+    parser.add_argument("--workers", type=int, default=8, help="vesk_front_load's processes")
     args = parser.parse_args()
 
     folder = front.make_folder()
@@ -116,6 +146,17 @@ def main():
     location / { root %s; default_type text/xml; }
 }
 """ % (static_port, nginx.ca, nginx.ca.replace(".pem", ".key"), static_root))
+        config = os.path.join(folder, "nginx.conf")
+        with open(config) as f:
+            text = f.read()
+        with open(config, "w") as f:
+            f.write(text.replace("worker_processes 2;", "worker_processes %d;" % args.nginx_workers))
+        if args.upstream_keepalive:
+            site = os.path.join(folder, "site.conf")
+            with open(site) as f:
+                text = f.read()
+            with open(site, "w") as f:
+                f.write(re.sub(r"keepalive \d+;", "keepalive %d;" % args.upstream_keepalive, text))
         nginx.start()
 
         who = []
@@ -143,6 +184,12 @@ end
 
         postmaster = int(open(os.path.join(cluster, "data", "postmaster.pid")).readline())
         roots = [nginx.process.pid, postmaster] + [s.process.pid for s in services]
+        if args.rates:
+            bodies = os.path.join(folder, "bodies.txt")
+            with open(bodies, "w") as f:
+                f.write("".join(front.poll_body(*w) + "\n" for w in who))
+            run_fixed_rates(args, roots, nginx, static_port, bodies, len(answer))
+            return
         rows = []
         for name, url, script in (
                 ("nginx static file", "https://127.0.0.1:%d/answer.xml" % static_port, static_script),
@@ -171,6 +218,32 @@ end
             s.stop()
         subprocess.run(["bash", CLUSTER, "stop", cluster], check=False)
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def run_fixed_rates(args, roots, nginx, static_port, bodies, answer_bytes):
+    """Both setups at each rate, one after the other, as one table."""
+    setups = (("nginx static file", static_port, None),
+              ("nginx + %d service processes + PostgreSQL" % args.processes, nginx.port, bodies))
+    print("answer: %d bytes; %d nginx workers (upstream keepalive %s), %d service processes; %d s a rate, "
+          "%d driver processes; new TLS connection per poll, latency from the scheduled start; load %.1f"
+          % (answer_bytes, args.nginx_workers, args.upstream_keepalive or "as shipped", args.processes,
+             args.seconds, args.workers, os.getloadavg()[0]))
+    print("| setup | target polls/s | achieved polls/s | server cores busy | polls/s per core "
+          "| p50 ms | p99 ms | max ms | errors | late starts | driver cores |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
+    for rate in (int(r) for r in args.rates.split(",")):
+        for name, port, body_file in setups:
+            before, started = tree_cpu(roots), time.monotonic()
+            r = fixed_rate(port, rate, args.seconds, args.workers, body_file, nginx.ca, "<status>0</status>")
+            elapsed = time.monotonic() - started
+            cores = (tree_cpu(roots) - before) / elapsed
+            kinds = ", ".join("%d %s" % (r[k], k) for k in ("connect", "tls", "http", "timeout", "unstarted")
+                              if r[k])
+            errors = "%d (%s)" % (r["errors"], kinds) if kinds else "0"
+            print("| %s | %d | %.0f | %.2f | %.0f | %.1f | %.1f | %.1f | %s | %d | %.2f |" % (
+                name, rate, r["achieved"], cores, r["achieved"] / cores if cores > 0 else 0, r["p50_ms"],
+                r["p99_ms"], r["max_ms"], errors, r["late_starts"], r["driver_cpu"] / elapsed),
+                flush=True)
 
 
 if __name__ == "__main__":

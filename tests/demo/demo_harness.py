@@ -31,8 +31,11 @@ def free_port():
 
 def Service(desktop, catalogue):
     """The reference alert service with the catalogue file, keeping its
-    registrations in a file of its own folder."""
-    return harness.Service(desktop, catalogue_file=catalogue, keep_state=True)
+    registrations in a file of its own folder; with
+    VESK_ALERT_SERVICE_DATABASE set, in that database instead (the service
+    reads the variable, and VESK_ALERT_SERVICE_SCHEMA, itself)."""
+    on_database = bool(os.environ.get("VESK_ALERT_SERVICE_DATABASE"))
+    return harness.Service(desktop, catalogue_file=catalogue, keep_state=not on_database)
 
 
 class Program(harness._Program):
