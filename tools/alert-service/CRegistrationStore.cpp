@@ -61,20 +61,7 @@ CRegistration CRegistrationStore::Enroll(const CSignUpForm& form, std::time_t no
     for (int attempt = 0; attempt < 8; ++attempt)
     {
         r.installId = NewInstallId();
-        bool inserted = false;
-        m_database.Transaction(
-            [&](ISqlConnection& c)
-            {
-                c.Run("INSERT INTO registrations (install_id, checksum, first_name, last_name, "
-                      "email, home_airport, flyer_number, os, version, language, enrolled_at) "
-                      "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) "
-                      "ON CONFLICT (install_id) DO NOTHING",
-                      {r.installId, r.checksum, r.firstName, r.lastName, r.email, r.homeAirport,
-                       r.flyerNumber, r.os, r.version, r.language,
-                       std::to_string(static_cast<long long>(now))});
-                inserted = c.Changes() == 1;
-            });
-        if (inserted)
+        if (Insert(r))
             return r;
     }
     throw std::runtime_error("no free installation identifier found");
