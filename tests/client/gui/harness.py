@@ -187,8 +187,14 @@ class Desktop:
         return [int(w) for w in out]
 
     def xdotool(self, *args):
-        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True,
-                              text=True).stdout
+        """xdotool's output; a call that hangs (its --sync waits that never
+        end, a display that stopped answering) fails the test at once with
+        its arguments instead of holding it until CTest's time-out."""
+        argv = ["xdotool"] + [str(a) for a in args]
+        try:
+            return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=60).stdout
+        except subprocess.TimeoutExpired:
+            raise AssertionError("xdotool hung for 60 s: " + " ".join(argv[1:]))
 
     def keys(self, *names, pause=0.15):
         """Presses the keys one after the other, with a pause after each
