@@ -1,11 +1,11 @@
 #include "CAccessibility.h"
 
+#include "CAccessibleApplication.h"
 #include "CHyperLinkBase.h"
 #include "CStaticImage.h"
 #include "CWindowBase.h"
 
 #include <QAccessible>
-#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QWindow>
@@ -29,45 +29,20 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-// The application as the accessibility bus sees it: its windows that are
-// on the screen. The toolkit would also list windows that never show, such
-// as the one the web view renders into offscreen.
-class CAccessibleApplication : public QAccessibleObject
+// The client's windows that are on the screen: the toolkit would also list
+// windows that never show, such as the one the web view renders into
+// offscreen.
+class CClientApplication : public CAccessibleApplication
 {
 public:
-    CAccessibleApplication() : QAccessibleObject(qApp) {}
-
-    QAccessibleInterface* parent() const override { return nullptr; }
-    int childCount() const override { return static_cast<int>(Windows().size()); }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child != nullptr ? static_cast<int>(Windows().indexOf(child->object())) : -1;
-    }
-    QAccessibleInterface* child(int index) const override
-    {
-        const QObjectList windows = Windows();
-        return index >= 0 && index < windows.size()
-                   ? QAccessible::queryAccessibleInterface(windows.at(index))
-                   : nullptr;
-    }
     QAccessibleInterface* focusChild() const override
     {
         QWindow* window = QGuiApplication::focusWindow();
         return window != nullptr ? window->accessibleRoot() : nullptr;
     }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name)
-            return QCoreApplication::applicationName();
-        if (kind == QAccessible::Description)
-            return QCoreApplication::applicationFilePath();
-        return QString();
-    }
-    QAccessible::Role role() const override { return QAccessible::Application; }
-    QAccessible::State state() const override { return {}; }
 
-private:
-    static QObjectList Windows()
+protected:
+    QObjectList Windows() const override
     {
         QObjectList windows;
         for (QWindow* window : QGuiApplication::topLevelWindows())
@@ -87,7 +62,7 @@ private:
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
     if (object != nullptr && object == qApp)
-        return new CAccessibleApplication;
+        return new CClientApplication;
     if (auto* link = qobject_cast<CHyperLinkBase*>(object))
         return new CAccessibleLink(link);
     if (auto* image = qobject_cast<CStaticImage*>(object))

@@ -1,7 +1,8 @@
 #include "CHostAccessibility.h"
 
+#include "CAccessibleApplication.h"
+
 #include <QAccessible>
-#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QChildEvent>
@@ -20,43 +21,22 @@ QPointer<QWidget>& HostWindow()
 
 // The helper as the accessibility bus sees it: the window inside the
 // client's, while it shows.
-class CAccessibleHost : public QAccessibleObject
+class CAccessibleHost : public CAccessibleApplication
 {
 public:
-    CAccessibleHost() : QAccessibleObject(qApp) {}
-
-    QAccessibleInterface* parent() const override { return nullptr; }
-    int childCount() const override { return Window() != nullptr ? 1 : 0; }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child != nullptr && Window() != nullptr && child->object() == Window() ? 0 : -1;
-    }
-    QAccessibleInterface* child(int index) const override
-    {
-        return index == 0 && Window() != nullptr ? QAccessible::queryAccessibleInterface(Window())
-                                                 : nullptr;
-    }
     QAccessibleInterface* focusChild() const override
     {
         QAccessibleInterface* window = child(0);
         return window != nullptr ? window->focusChild() : nullptr;
     }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name)
-            return QCoreApplication::applicationName();
-        if (kind == QAccessible::Description)
-            return QCoreApplication::applicationFilePath();
-        return QString();
-    }
-    QAccessible::Role role() const override { return QAccessible::Application; }
-    QAccessible::State state() const override { return {}; }
 
-private:
-    static QWidget* Window()
+protected:
+    QObjectList Windows() const override
     {
         QWidget* window = HostWindow();
-        return window != nullptr && window->isVisible() ? window : nullptr;
+        if (window == nullptr || !window->isVisible())
+            return {};
+        return {window};
     }
 };
 
