@@ -16,16 +16,18 @@ bool CExternalBrowser::IsWebAddress(const QString& url)
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+bool CExternalBrowser::CheckWebAddress(const QString& url, const char* caller)
+{
+    if (IsWebAddress(url))
+        return true;
+    vesk::common::CVeskLogger log(caller, vesk::common::SeverityWarning);
+    log.LogEvent("Not a web address, not opened: %s", qPrintable(Printable(url)));
+    return false;
+}
+
 bool CExternalBrowser::OpenWebAddress(const QString& url)
 {
-    if (!IsWebAddress(url))
-    {
-        vesk::common::CVeskLogger log("CExternalBrowser::OpenWebAddress",
-                                      vesk::common::SeverityWarning);
-        log.LogEvent("Not a web address, not opened: %s", qPrintable(Printable(url)));
-        return false;
-    }
-    return Launch(url);
+    return CheckWebAddress(url, "CExternalBrowser::OpenWebAddress") && Launch(url);
 }
 
 QString CExternalBrowser::Printable(const QString& url)

@@ -16,6 +16,9 @@ public:
     // One of the program's own local files (the manual).
     static bool OpenLocalFile(const QString& path);
     static bool IsWebAddress(const QString& url);
+    // IsWebAddress, logging a Warning "Not a web address, not opened" under
+    // the caller's name when it is not one.
+    static bool CheckWebAddress(const QString& url, const char* caller);
     // An address as it may go into the log: no control characters, at most
     // a few hundred characters, "(empty)" for none.
     static QString Printable(const QString& url);

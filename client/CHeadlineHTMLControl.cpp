@@ -460,13 +460,8 @@ void CHeadlineHTMLControl::SubmitForm(const QString& action, const QByteArray& b
 
 void CHeadlineHTMLControl::OpenHeadlineLink(const QString& url)
 {
-    if (!CExternalBrowser::IsWebAddress(url))
-    {
-        CVeskLogger log("CHeadlineHTMLControl::OpenHeadlineLink", vesk::common::SeverityWarning);
-        log.LogEvent("Not a web address, not opened: %s",
-                     qPrintable(CExternalBrowser::Printable(url)));
+    if (!CExternalBrowser::CheckWebAddress(url, "CHeadlineHTMLControl::OpenHeadlineLink"))
         return;
-    }
     // Only the service's and the configured links' hosts get a session.
     if (!m_sessionHosts)
         m_sessionHosts = CLinkSessionHosts::Configured(m_engine());
