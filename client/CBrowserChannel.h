@@ -17,15 +17,14 @@ struct CBrowserMessage
     enum Kind : quint8
     {
         // Client to helper.
-        Start = 1,  // parent window id, width, height, images folder, service
-                    // origins (separated by blanks), CA bundle, language,
-                    // window title, view name
-        Load,       // page, "form" for the service's sign-up form
-        Navigation, // unused: every navigation is cancelled and reported
-        Resize,     // width, height
-        Focus,      // "first", "last" or "current"
-        Proxy,      // type, host, port, user, password
-        Ping,       // token, echoed as Pong
+        Start = 1, // parent window id, width, height, images folder, service
+                   // origins (separated by blanks), CA bundle, language,
+                   // window title, view name
+        Load,      // page, "form" for the service's sign-up form
+        Resize,    // width, height
+        Focus,     // "first", "last" or "current"
+        Proxy,     // type, host, port, user, password
+        Ping,      // token, echoed as Pong
 
         // Helper to client.
         Ready = 64, // the helper's window id
