@@ -10,6 +10,7 @@ import os
 import re
 import shutil
 import subprocess
+import threading
 import time
 import unittest
 
@@ -194,22 +195,32 @@ class SystemEventsTest(dbusmock.DBusTestCase):
         self.start_program(fault="mode=http-status&code=503&action=getMessages&times=1000")
         self.wait_polls(1, 20, time.time())
         self.client.wait_passed("CMainWindow::OnSetCommErrorState", timeout=10)
-        seen, times = self.polls(), []
-        start = time.time()
-        for cycle in range(10):
-            self.network(NM_DISCONNECTED)
-            if cycle % 3 == 0:
-                self.prepare_for_sleep(True)
-                self.prepare_for_sleep(False)
-            time.sleep(0.4)
-            self.network(NM_CONNECTED_GLOBAL)
-            end = time.time() + 1.1
-            while time.time() < end:
+        # A sampler of its own sees each poll within a tenth of a second,
+        # however long the network and sleep calls below take.
+        times, done = [], threading.Event()
+
+        def sample(seen=self.polls()):
+            while not done.is_set():
                 count = self.polls()
-                if count > seen:
-                    times += [time.time()] * (count - seen)
-                    seen = count
-                time.sleep(0.1)
+                times.extend([time.time()] * (count - seen))
+                seen = max(seen, count)
+                done.wait(0.05)
+
+        sampler = threading.Thread(target=sample)
+        sampler.start()
+        start = time.time()
+        try:
+            for cycle in range(10):
+                self.network(NM_DISCONNECTED)
+                if cycle % 3 == 0:
+                    self.prepare_for_sleep(True)
+                    self.prepare_for_sleep(False)
+                time.sleep(0.4)
+                self.network(NM_CONNECTED_GLOBAL)
+                time.sleep(1.1)
+        finally:
+            done.set()
+            sampler.join()
         span = time.time() - start
         polls = len(times)
         self.measure("polls under a flapping network (%.0f s, 10 flaps, 4 wakes)" % span, str(polls))
