@@ -3,7 +3,7 @@
 #include "CPageSchemeHandler.h"
 #include "CServiceCertificates.h"
 #include "CUserActivation.h"
-#include "IHeadlineBrowser.h"
+#include "page/IHeadlineBrowser.h"
 
 #include <QAuthenticator>
 #include <QNetworkProxy>
