@@ -35,9 +35,9 @@ template <typename Call> void CEngineCallbacks::Post(const char* callbackName, C
         vesk::common::CVeskLogger(callbackName).LogEvent("Call to PostMessage() failed");
 }
 
-void CEngineCallbacks::Post(const char* callbackName, void (CMainWindow::*handler)())
+void CEngineCallbacks::Post(const char* callbackName, CStateTable::State state)
 {
-    Post(callbackName, [handler](CMainWindow& window) { (window.*handler)(); });
+    Post(callbackName, [state](CMainWindow& window) { window.OnState(state); });
 }
 
 void CEngineCallbacks::AsyncOnHeadlineChange(bool newHeadlines)
@@ -48,22 +48,22 @@ void CEngineCallbacks::AsyncOnHeadlineChange(bool newHeadlines)
 
 void CEngineCallbacks::AsyncSetNormalState()
 {
-    Post("CMainWindow::AsyncSetNormalState", &CMainWindow::OnSetNormalState);
+    Post("CMainWindow::AsyncSetNormalState", CStateTable::Normal);
 }
 
 void CEngineCallbacks::AsyncSetNewMessageState()
 {
-    Post("CMainWindow::AsyncSetNewMessageState", &CMainWindow::OnSetNewMessageState);
+    Post("CMainWindow::AsyncSetNewMessageState", CStateTable::NewMessage);
 }
 
 void CEngineCallbacks::AsyncSetHeadlineErrorState()
 {
-    Post("CMainWindow::AsyncSetHeadlineErrorState", &CMainWindow::OnSetHeadlineErrorState);
+    Post("CMainWindow::AsyncSetHeadlineErrorState", CStateTable::HeadlineError);
 }
 
 void CEngineCallbacks::AsyncSetCommErrorState()
 {
-    Post("CMainWindow::AsyncSetCommErrorState", &CMainWindow::OnSetCommErrorState);
+    Post("CMainWindow::AsyncSetCommErrorState", CStateTable::CommError);
 }
 
 void CEngineCallbacks::AsyncSetUpdateReady()
@@ -73,43 +73,43 @@ void CEngineCallbacks::AsyncSetUpdateReady()
 
 void CEngineCallbacks::AsyncNotRegistered()
 {
-    Post("CMainWindow::AsyncNotRegistered", &CMainWindow::OnSetVeskNotRegistered);
+    Post("CMainWindow::AsyncNotRegistered", CStateTable::NotRegistered);
 }
 
 void CEngineCallbacks::AsyncRequestRegisterForm()
 {
-    Post("CMainWindow::AsyncRequestRegisterForm", &CMainWindow::OnSetRequestRegisterForm);
+    Post("CMainWindow::AsyncRequestRegisterForm", CStateTable::RequestRegisterForm);
 }
 
 void CEngineCallbacks::AsyncRegisterFormReady()
 {
-    Post("CMainWindow::AsyncRegisterFormReady", &CMainWindow::OnSetRegisterFormReady);
+    Post("CMainWindow::AsyncRegisterFormReady", CStateTable::RegisterFormReady);
 }
 
 void CEngineCallbacks::AsyncRegisterFormSent()
 {
-    Post("CMainWindow::AsyncRegisterFormSent", &CMainWindow::OnSetRegisterFormSent);
+    Post("CMainWindow::AsyncRegisterFormSent", CStateTable::RegisterFormSent);
 }
 
 void CEngineCallbacks::AsyncRegisterSucceed()
 {
-    Post("CMainWindow::AsyncRegisterSucceed", &CMainWindow::OnSetRegisterSucceed);
+    Post("CMainWindow::AsyncRegisterSucceed", CStateTable::RegisterSucceed);
 }
 
 void CEngineCallbacks::AsyncRegisterFail()
 {
-    Post("CMainWindow::AsyncRegisterFail", &CMainWindow::OnSetRegisterFail);
+    Post("CMainWindow::AsyncRegisterFail", CStateTable::RegisterFail);
 }
 
 void CEngineCallbacks::AsyncRequestRegisterFormCommError()
 {
     Post("CMainWindow::AsyncRequestRegisterFormCommError",
-         &CMainWindow::OnSetRequestRegisterFormCommError);
+         CStateTable::RequestRegisterFormCommError);
 }
 
 void CEngineCallbacks::AsyncConfirmInstallCommError()
 {
-    Post("CMainWindow::AsyncConfirmInstallCommError", &CMainWindow::OnSetInstallConfirmCommError);
+    Post("CMainWindow::AsyncConfirmInstallCommError", CStateTable::InstallConfirmCommError);
 }
 
 } // namespace vesk::client

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/IEngine.h"
+#include "window/CStateTable.h"
 
 #include <mutex>
 
@@ -42,7 +43,7 @@ private:
     // Queues call(window) on the window's thread; callbackName names the
     // callback in the log line of a call that could not be queued.
     template <typename Call> void Post(const char* callbackName, Call call);
-    void Post(const char* callbackName, void (CMainWindow::*handler)());
+    void Post(const char* callbackName, CStateTable::State state);
 
     std::mutex m_mutex;
     CMainWindow* m_window; // guarded by m_mutex; null once detached

@@ -5,48 +5,32 @@
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
 #include "config/CSettingsFile.h"
-#include "controls/CButtonImage.h"
-#include "controls/CHyperLinkImage.h"
-#include "controls/CHyperLinkText.h"
-#include "controls/CStaticImage.h"
-#include "desktop/CAutostart.h"
 #include "desktop/CDesktopSession.h"
 #include "desktop/CWindowActivation.h"
 #include "diagnostics/CVeskLogger.h"
 #include "keyboard/CFocusChain.h"
 #include "keyboard/CKeyboardConventions.h"
-#include "links/CExternalBrowser.h"
 #include "links/CWebLinkCommands.h"
 #include "page/CHeadlineHTMLControl.h"
 #include "text/CClientStrings.h"
-#include "text/CTranslation.h"
 #include "tray/CDesktopNotification.h"
 #include "tray/CNotificationSound.h"
 #include "tray/CTaskbarNotificationIcon.h"
 #include "tray/CTaskbarNotificationMenu.h"
 #include "tray/CTrayHostWait.h"
-#include "window/CAboutWindow.h"
 #include "window/CDialogUnits.h"
 #include "window/CEngineCallbacks.h"
-#include "window/CProxySettingsDlg.h"
+#include "window/CMainWindowControls.h"
 #include "window/CStatusBarControl.h"
-#include <QAction>
+#include "window/CWindowCommands.h"
 #include <QShowEvent>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QPainter>
 #include <QScreen>
-#include <algorithm>
-#include <iterator>
-#include <map>
-#include <qdrawutil.h>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace vesk::client
 {
@@ -63,45 +47,8 @@ constexpr const char* kSettingsResetNotice =
                       "Some saved settings were damaged and have been reset; see the log.");
 static_assert(std::string_view(kSettingsResetNotice) == vesk::common::CSettingsFile::DamagedNotice);
 
-// The image buttons in the order their images are loaded.
-struct ButtonRow
-{
-    int command;
-    QRect place; // dialog units
-    int normal, pressed, focused;
-    const char* failure;
-};
-
-// clang-format off
-const ButtonRow Buttons[] = {
-    {CmdReserveFlight, {249, 29, 81, 14}, 508, 510, 509, "Could not load RESERVE FLIGHT button images"},
-    {CmdReserveCar, {249, 50, 81, 14}, 488, 496, 491, "Could not load RESERVE CAR button images"},
-    {CmdReserveCruise, {249, 92, 81, 14}, 489, 497, 492, "Could not load RESERVE CRUISE button images"},
-    {CmdReserveHotel, {249, 71, 81, 14}, 499, 501, 500, "Could not load RESERVE HOTEL button images"},
-    {CmdFlightTracker, {249, 134, 81, 14}, 502, 504, 503, "Could not load FLIGHT TRACKER button images"},
-    {CmdWebCheckIn, {249, 113, 81, 14}, 505, 507, 506, "Could not load WEB CHECK-IN button images"},
-    {CmdTextAlerts, {249, 155, 81, 14}, 514, 516, 515, "Could not load TEXT ALERTS button images"},
-    {CmdLarkmoorWeb, {2, 200, 57, 14}, 490, 498, 493, "Could not load LARKMOOR WEB button images"},
-    {CmdFlyerClub, {77, 200, 57, 14}, 511, 513, 512, "Could not load FLYER CLUB button images"},
-    {CmdTellAFriend, {152, 200, 57, 14}, 517, 519, 518, "Could not load TELL A FRIEND button images"},
-};
-// clang-format on
-
-constexpr int Unchanged = -1;
 constexpr int StatusBarHeight = 20;
 } // namespace
-
-// One row of the client state table: what a state of the engine shows.
-struct CMainWindow::StateRow
-{
-    const char* handler;     // the handler's name in the trace and the log
-    int status;              // string id
-    bool titleAsTip = false; // tooltip is the window title, else the status text
-    int icon = Unchanged;
-    int mode = Unchanged; // navigation mode
-    bool reload = false;
-    bool show = false;
-};
 
 CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
     : CWindowBase(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -114,7 +61,9 @@ CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
       m_notification(std::make_unique<CDesktopNotification>()),
       m_focusChain(new CFocusChain(*this)), m_session(new CDesktopSession(*m_notification, this)),
       m_webLinks(new CWebLinkCommands(engine, this)), m_trayWait(new CTrayHostWait(this)),
-      m_activation(new CWindowActivation(*this))
+      m_activation(new CWindowActivation(*this)), m_controls(new CMainWindowControls(*this)),
+      m_commands(
+          new CWindowCommands(*this, engine, *m_session, *m_webLinks, *m_trayMenu, *m_trayIcon))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setFixedSize(CDialogUnits::ToPixels(QSize(335, 236)));
@@ -123,10 +72,12 @@ CMainWindow::CMainWindow(vesk::common::EngineAccessor engine, QWidget* parent)
     connect(m_trayMenu.get(), &QMenu::aboutToShow, this, &CMainWindow::ShowTaskbarNotificationMenu);
     connect(m_trayIcon.get(), &CTaskbarNotificationIcon::Activated, this,
             &CMainWindow::OnTaskbarNotificationCallback, Qt::QueuedConnection);
+    connect(m_controls, &CMainWindowControls::Command, this, &CMainWindow::OnCommand);
     connect(m_notification.get(), &CDesktopNotification::Clicked, this,
             [this] { OnCommand(CmdOpen); });
-    connect(m_webLinks, &CWebLinkCommands::LinkUnavailable, this, &CMainWindow::OnSetNormalState,
-            Qt::QueuedConnection);
+    connect(
+        m_webLinks, &CWebLinkCommands::LinkUnavailable, this,
+        [this] { OnState(CStateTable::Normal); }, Qt::QueuedConnection);
     // No tray host came: the window is the only way in.
     connect(m_trayWait, &CTrayHostWait::TimedOut, this,
             [this]
@@ -161,12 +112,12 @@ bool CMainWindow::OnInitDialog()
     setWindowTitle(CClientStrings::Get(CClientStrings::Title));
     m_guiFailure = !CreateControls();
     if (!m_guiFailure)
-        m_guiFailure = !LoadControlImages();
+        m_guiFailure = !m_controls->Create();
     if (!m_guiFailure)
-        SetUpKeyboardAndNames();
+        m_controls->SetUpKeyboardAndNames(*m_headlineControl, *m_statusBar, *m_focusChain);
     CreateTrayIcon();
     RestorePosition();
-    m_soundEnabled = CConfiguration::Instance().GetAudibleNotification();
+    m_commands->ReadSoundSwitch();
     qApp->installEventFilter(this);
     qApp->installEventFilter(new CKeyboardConventions(this));
     if (m_guiFailure)
@@ -187,8 +138,9 @@ bool CMainWindow::CreateControls()
     m_headlineControl = new CHeadlineHTMLControl(m_engine, this);
     connect(m_headlineControl, &CHeadlineHTMLControl::Initialized, this,
             &CMainWindow::OnHeadlineControlInitialized);
-    connect(m_headlineControl, &CHeadlineHTMLControl::LinkUnavailable, this,
-            &CMainWindow::OnSetNormalState, Qt::QueuedConnection);
+    connect(
+        m_headlineControl, &CHeadlineHTMLControl::LinkUnavailable, this,
+        [this] { OnState(CStateTable::Normal); }, Qt::QueuedConnection);
     bool ok = m_headlineControl->Create(CDialogUnits::ToPixels(QRect(5, 35, 240, 135)),
                                         CtlHeadlineControl);
     if (!ok)
@@ -196,142 +148,6 @@ bool CMainWindow::CreateControls()
     m_statusBar = new CStatusBarControl(this);
     m_statusBar->setGeometry(0, height() - StatusBarHeight, width(), StatusBarHeight);
     return ok;
-}
-
-bool CMainWindow::LoadControlImages()
-{
-    CVeskLogger log("CMainWindow::OnInitDialog");
-    bool ok = true;
-    m_programImage = new CStaticImage(this);
-    m_programImage->setGeometry(CDialogUnits::ToPixels(QRect(2, 2, 15, 13)));
-    if (!m_programImage->LoadBitmap(494))
-    {
-        ok = false;
-        log.LogEvent("Could not load VESK! image");
-    }
-
-    const struct
-    {
-        CHyperLinkText** link;
-        int id;
-        const char* text;
-        QRect place;
-    } links[] = {
-        {&m_updateRegistration, CtlUpdateRegistration, "Update Registration", {206, 1, 68, 10}},
-        {&m_about, CtlAbout, "About", {282, 1, 22, 10}},
-        {&m_help, CtlHelp, "Help", {312, 1, 17, 10}}};
-    for (const auto& row : links)
-    {
-        auto* link = new CHyperLinkText(this);
-        link->setObjectName(QString::fromLatin1(row.text));
-        link->SetLink(CClientStrings::Label(row.id), QColor(0xFF, 0xFF, 0xFF), true);
-        link->setToolTip(CClientStrings::Get(row.id));
-        const int id = row.id;
-        connect(link, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
-        *row.link = link;
-    }
-    PlaceTextLinks(links[0].place, links[1].place, links[2].place);
-
-    m_logo = new CHyperLinkImage(this);
-    m_logo->setObjectName(QStringLiteral("logo"));
-    m_logo->setGeometry(CDialogUnits::ToPixels(QRect(226, 183, 73, 30)));
-    m_logo->setToolTip(CClientStrings::Get(CtlLogoLink));
-    connect(m_logo, &QAbstractButton::clicked, this, [this] { OnCommand(CmdLarkmoorWeb); });
-    if (!m_logo->LoadBitmap(495))
-    {
-        ok = false;
-        log.LogEvent("Could not load Larkmoor Web image");
-    }
-
-    // The side column's buttons carry a glyph before the label.
-    const auto placement = [](const ButtonRow& row)
-    {
-        return row.place.x() == Buttons[0].place.x() ? CButtonLabel::AfterGlyph
-                                                     : CButtonLabel::Centred;
-    };
-    // The labels of the column, and those of the bottom row, share one size:
-    // the largest at which every one of them fits.
-    std::map<CButtonLabel::Placement, int> labelSize;
-    for (const ButtonRow& row : Buttons)
-    {
-        CButtonLabel label;
-        label.Set(CClientStrings::Label(row.command), placement(row));
-        const int fitting = label.FittingSize(CDialogUnits::ToPixels(row.place).width());
-        const auto [size, added] = labelSize.emplace(placement(row), fitting);
-        if (!added)
-            size->second = std::min(size->second, fitting);
-    }
-    for (std::size_t i = 0; i < std::size(Buttons); ++i)
-    {
-        const ButtonRow& row = Buttons[i];
-        auto* button = new CButtonImage(this);
-        button->setObjectName(QStringLiteral("button%1").arg(row.command));
-        button->setGeometry(CDialogUnits::ToPixels(row.place));
-        button->setToolTip(CClientStrings::Get(row.command));
-        button->setProperty("command", row.command);
-        const int command = row.command;
-        connect(button, &QAbstractButton::clicked, this, [this, command] { OnCommand(command); });
-        button->SetLabel(CClientStrings::Label(row.command), placement(row),
-                         labelSize[placement(row)]);
-        if (!button->LoadBitmaps(row.normal, row.pressed, row.focused))
-        {
-            ok = false;
-            log.LogEvent("%s", row.failure);
-        }
-        m_buttons[i] = button;
-    }
-    return ok;
-}
-
-void CMainWindow::PlaceTextLinks(const QRect& update, const QRect& about, const QRect& help)
-{
-    // The links size themselves to their text; when the font is wider than
-    // the layout planned, they move left so that they never overlap.
-    const int gap = CDialogUnits::X(8);
-    m_help->move(CDialogUnits::ToPixels(help).topLeft());
-    m_about->move(std::min(CDialogUnits::X(about.x()), m_help->x() - gap - m_about->width()),
-                  CDialogUnits::Y(about.y()));
-    m_updateRegistration->move(
-        std::min(CDialogUnits::X(update.x()), m_about->x() - gap - m_updateRegistration->width()),
-        CDialogUnits::Y(update.y()));
-}
-
-void CMainWindow::SetUpKeyboardAndNames()
-{
-    m_programImage->setAccessibleName(CClientStrings::Label(CtlProgramImage));
-    m_logo->setAccessibleName(CClientStrings::Label(CtlLogoLink));
-    m_headlineControl->setAccessibleName(CClientStrings::Label(CtlHeadlineControl));
-    std::vector<QWidget*> stops{m_updateRegistration, m_about, m_help, m_headlineControl};
-    for (CHyperLinkText* link : {m_updateRegistration, m_about, m_help})
-        link->setAccessibleName(link->text());
-    // The side column top to bottom, then the bottom row left to right.
-    std::vector<CButtonImage*> buttons(m_buttons.begin(), m_buttons.end());
-    const int bottomRow = (*std::max_element(buttons.begin(), buttons.end(),
-                                             [](const CButtonImage* a, const CButtonImage* b)
-                                             { return a->y() < b->y(); }))
-                              ->y();
-    const auto place = [bottomRow](const CButtonImage* button)
-    {
-        const bool bottom = button->y() == bottomRow;
-        return std::make_pair(bottom, bottom ? button->x() : button->y());
-    };
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [&place](const CButtonImage* a, const CButtonImage* b)
-                     { return place(a) < place(b); });
-    for (CButtonImage* button : buttons)
-    {
-        button->setAccessibleName(CClientStrings::Label(button->property("command").toInt()));
-        stops.push_back(button);
-    }
-    stops.push_back(m_logo);
-    m_focusChain->SetStops(stops);
-    // A screen reader walks the children in the order they were made: they
-    // go into the order they are seen, the program image first and the
-    // status bar last (no two of them overlap).
-    m_programImage->raise();
-    for (QWidget* stop : stops)
-        stop->raise();
-    m_statusBar->raise();
 }
 
 void CMainWindow::CreateTrayIcon()
@@ -405,120 +221,22 @@ bool CMainWindow::event(QEvent* event)
     return CWindowBase::event(event);
 }
 
-void CMainWindow::OnSetNormalState()
+void CMainWindow::OnState(CStateTable::State state)
 {
-    ApplyState({.handler = "CMainWindow::OnSetNormalState",
-                .status = CClientStrings::Ready,
-                .titleAsTip = true,
-                .icon = IconNormal,
-                .mode = NavHeadlines});
+    ApplyState(CStateTable::Of(state));
 }
 
-void CMainWindow::OnSetNewMessageState()
-{
-    ApplyState({.handler = "CMainWindow::OnSetNewMessageState",
-                .status = CClientStrings::NewHeadlines,
-                .icon = IconNewHeadlines,
-                .mode = NavHeadlines});
-}
-
-void CMainWindow::OnSetHeadlineErrorState()
-{
-    ApplyState({.handler = "CMainWindow::OnSetHeadlineErrorState",
-                .status = CClientStrings::ErrorOccurred,
-                .icon = IconAttention});
-}
-
-void CMainWindow::OnSetCommErrorState()
-{
-    ApplyState({.handler = "CMainWindow::OnSetCommErrorState",
-                .status = CClientStrings::CommunicationError,
-                .icon = IconAttention});
-}
-
-void CMainWindow::OnSetVeskNotRegistered()
-{
-    ApplyState({.handler = "CMainWindow::OnSetVeskNotRegistered",
-                .status = CClientStrings::NotRegistered,
-                .icon = IconAttention,
-                .mode = NavRegistrationInProgress});
-}
-
-void CMainWindow::OnSetRequestRegisterForm()
-{
-    ApplyState({.handler = "CMainWindow::OnSetRequestRegisterForm",
-                .status = CClientStrings::RequestingRegistrationForm,
-                .icon = IconAttention,
-                .mode = NavRegistrationInProgress,
-                .reload = true});
-}
-
-void CMainWindow::OnSetRegisterFormReady()
-{
-    // The icon stays as it is; the form is shown (ShowSignUp).
-    ApplyState({.handler = "CMainWindow::OnSetRegisterFormReady",
-                .status = CClientStrings::Register,
-                .mode = NavRegistrationForm,
-                .reload = true,
-                .show = true});
-}
-
-void CMainWindow::OnSetRegisterFormSent()
-{
-    ApplyState({.handler = "CMainWindow::OnSetRegisterFormSent",
-                .status = CClientStrings::Registering,
-                .icon = IconAttention,
-                .mode = NavRegistrationInProgress,
-                .reload = true});
-}
-
-void CMainWindow::OnSetRegisterSucceed()
-{
-    ApplyState({.handler = "CMainWindow::OnSetRegisterSucceed",
-                .status = CClientStrings::CheckingForHeadlines,
-                .icon = IconNormal,
-                .mode = NavHeadlines,
-                .reload = true});
-}
-
-void CMainWindow::OnSetRegisterFail()
-{
-    ApplyState({.handler = "CMainWindow::OnSetRegisterFail",
-                .status = CClientStrings::RegistrationFailed,
-                .icon = IconAttention,
-                .mode = NavRegistrationInProgress,
-                .reload = true});
-}
-
-void CMainWindow::OnSetRequestRegisterFormCommError()
-{
-    ApplyState({.handler = "CMainWindow::OnSetRequestRegisterFormCommError",
-                .status = CClientStrings::CommunicationError,
-                .icon = IconAttention,
-                .mode = NavRegisterFormCommError,
-                .reload = true});
-}
-
-void CMainWindow::OnSetInstallConfirmCommError()
-{
-    ApplyState({.handler = "CMainWindow::OnSetInstallConfirmCommError",
-                .status = CClientStrings::CommunicationError,
-                .icon = IconAttention,
-                .mode = NavConfirmInstallCommError,
-                .reload = true});
-}
-
-void CMainWindow::ApplyState(const StateRow& row)
+void CMainWindow::ApplyState(const CStateTable::Row& row)
 {
     try
     {
         // The mode first, so that it holds even when a later step fails.
-        if (row.mode != Unchanged)
+        if (row.mode != CStateTable::Unchanged)
             m_headlineControl->SetNavigationMode(row.mode);
         const QString status = CClientStrings::Get(row.status);
         SetStatusText(status);
         m_trayIcon->SetTooltip(row.titleAsTip ? windowTitle() : status);
-        if (row.icon != Unchanged)
+        if (row.icon != CStateTable::Unchanged)
             m_trayIcon->SetIcon(row.icon);
         if (row.reload)
             ReloadPage();
@@ -617,7 +335,7 @@ void CMainWindow::OnHeadlineChange(bool newHeadlines)
         CClientTrace::Write(QStringLiteral("headlines new=%1").arg(newHeadlines ? 1 : 0));
         if (!newHeadlines)
             return;
-        if (m_soundEnabled)
+        if (m_commands->SoundEnabled())
             m_sound->Play();
         m_notification->Show(CClientStrings::Get(CClientStrings::NewHeadlines),
                              CDesktopNotification::HeadlineBody(m_engine().GetNewHeadlineTexts()));
@@ -659,137 +377,12 @@ void CMainWindow::OnTaskbarNotificationCallback(QSystemTrayIcon::ActivationReaso
 void CMainWindow::ShowTaskbarNotificationMenu()
 {
     ClearNewMessageState();
-    m_trayMenu->UpdateStates(m_soundEnabled, m_trayIcon->CurrentIconId(), !m_proxyDialog.isNull());
-    m_trayMenu->SetAutostartChecked(CAutostart::IsEnabled());
-    CClientTrace::Write(QStringLiteral("menu sound=%1 connect=%2 proxy=%3 autostart=%4 items=%5")
-                            .arg(m_soundEnabled)
-                            .arg(m_trayMenu->Action(CmdConnectNow)->isEnabled())
-                            .arg(m_trayMenu->Action(CmdProxySettings)->isEnabled())
-                            .arg(m_trayMenu->Action(CmdAutostart)->isChecked())
-                            .arg(m_trayMenu->ItemTexts()));
+    m_commands->UpdateMenu();
 }
 
 void CMainWindow::OnCommand(int commandId)
 {
-    switch (commandId)
-    {
-    case CtlAbout:
-        OnClickAbout();
-        break;
-    case CtlHelp:
-        OnClickHelp();
-        break;
-    case CmdEnableSound:
-        OnClickEnableSound();
-        break;
-    case CmdConnectNow:
-        OnClickConnectNow();
-        break;
-    case CmdOpen:
-        ShowAndRestore();
-        break;
-    case CmdExit:
-        OnClickExit();
-        break;
-    case CmdProxySettings:
-        OnClickProxySettings();
-        break;
-    case CmdAutostart:
-        m_session->ToggleAutostart(isVisible() ? this : nullptr);
-        break;
-    case CmdPreferences:
-        m_session->ShowPreferences(isVisible() ? this : nullptr);
-        break;
-    default:
-        m_webLinks->Open(commandId);
-        break;
-    }
-}
-
-void CMainWindow::OnClickAbout()
-{
-    CAboutWindow about(this);
-    about.exec();
-}
-
-void CMainWindow::OnClickHelp()
-{
-    if (m_helpUnavailable)
-        return;
-    try
-    {
-        // The manual sits beside the configured help file name, as HTML.
-        const QFileInfo configured(
-            QString::fromStdString(CConfiguration::Instance().GetHelpFilename()));
-        const QString manual = configured.path() + QLatin1Char('/') +
-                               configured.completeBaseName() + QStringLiteral(".html");
-        if (!QFileInfo(manual).isFile())
-        {
-            m_helpUnavailable = true;
-            return;
-        }
-        CExternalBrowser::OpenLocalFile(CTranslation::Localized(manual));
-    }
-    catch (...)
-    {
-        CVeskLogger("CMainWindow::OnClickHelp")
-            .LogException("CMainWindow::OnClickHelp() failure opening Vesk! help window.");
-        ShowError(tr("Error opening Vesk! help window."));
-    }
-}
-
-void CMainWindow::OnClickEnableSound()
-{
-    try
-    {
-        m_soundEnabled = !m_soundEnabled;
-        if (!CConfiguration::Instance().SetAudibleNotification(m_soundEnabled))
-            ShowError(tr("Error saving 'audible notification' perference."));
-    }
-    catch (...)
-    {
-        CVeskLogger("CMainWindow::OnClickEnableSound")
-            .LogException("Error saving 'audible notification' change.");
-        ShowError(tr("Error saving 'audible notification' perference."));
-    }
-}
-
-void CMainWindow::OnClickConnectNow()
-{
-    try
-    {
-        m_engine().PollServer();
-    }
-    catch (...)
-    {
-        CVeskLogger("CMainWindow::OnClickConnectNow")
-            .LogException("failure during call to CEngine::KickoffServiceAgent().");
-        ShowError(tr("Error waking agent thread."));
-    }
-}
-
-void CMainWindow::OnClickProxySettings()
-{
-    if (m_proxyDialog)
-        return;
-    CProxySettingsDlg dialog(this);
-    m_proxyDialog = &dialog;
-    if (dialog.exec() == QDialog::Accepted)
-        CHeadlineHTMLControl::ApplyProxySettings();
-}
-
-void CMainWindow::OnClickExit()
-{
-    try
-    {
-        ShutdownVesk(false);
-    }
-    catch (...)
-    {
-        CVeskLogger("CMainWindow::OnClickExit")
-            .LogException("failure during call to CMainWindow::ShutdownVesk().");
-        ShowError(tr("Error shutting down."));
-    }
+    m_commands->Run(commandId);
 }
 
 void CMainWindow::ActivateFromOtherInstance(const QString& startupId)
@@ -855,7 +448,7 @@ void CMainWindow::closeEvent(QCloseEvent* event)
     // closing it ends the program, as Exit does.
     if (!CTaskbarNotificationIcon::IsTrayAvailable())
     {
-        OnClickExit();
+        m_commands->Exit();
         return;
     }
     hide();
@@ -882,18 +475,8 @@ void CMainWindow::showEvent(QShowEvent* event)
 void CMainWindow::paintEvent(QPaintEvent* event)
 {
     CWindowBase::paintEvent(event);
-    if (m_about == nullptr || m_headlineControl == nullptr)
-        return;
-    QPainter painter(this);
-    painter.setPen(Qt::white);
-    const auto divider = [&painter](const QWidget* left, const QWidget* right)
-    {
-        const int x = (left->geometry().right() + right->geometry().left()) / 2;
-        painter.drawLine(x, left->y(), x, left->geometry().bottom());
-    };
-    divider(m_updateRegistration, m_about);
-    divider(m_about, m_help);
-    qDrawWinPanel(&painter, m_headlineControl->geometry().adjusted(-2, -2, 2, 2), palette(), false);
+    if (m_headlineControl != nullptr)
+        m_controls->Paint(*m_headlineControl);
 }
 
 void CMainWindow::ShowError(const QString& text)

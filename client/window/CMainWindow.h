@@ -1,40 +1,37 @@
 #pragma once
 
 #include "engine/IEngine.h"
+#include "window/CStateTable.h"
 #include "window/CWindowBase.h"
 
-#include <QPointer>
 #include <QSystemTrayIcon>
 
-#include <array>
 #include <memory>
 
 namespace vesk::client
 {
 
-class CButtonImage;
 class CDesktopNotification;
 class CDesktopSession;
 class CEngineCallbacks;
 class CFocusChain;
 class CHeadlineHTMLControl;
-class CHyperLinkImage;
-class CHyperLinkText;
+class CMainWindowControls;
 class CNotificationSound;
-class CProxySettingsDlg;
-class CStaticImage;
 class CStatusBarControl;
 class CTaskbarNotificationIcon;
 class CTaskbarNotificationMenu;
 class CTrayHostWait;
 class CWindowActivation;
 class CWebLinkCommands;
+class CWindowCommands;
 
 // The client's only top-level window: the engine's page, the web-link
-// buttons and text links, and the status bar. The engine's callbacks reach
-// it through CEngineCallbacks as queued calls of its handlers, which update
-// the status text, the tray icon and tooltip, the page and the navigation
-// mode. Closing it only hides it.
+// buttons and text links (CMainWindowControls), and the status bar. The
+// engine's callbacks reach it through CEngineCallbacks as queued calls of its
+// handlers, which update the status text, the tray icon and tooltip, the page
+// and the navigation mode; the links, buttons and tray menu items run their
+// commands through CWindowCommands. Closing it only hides it.
 class CMainWindow : public CWindowBase
 {
     Q_OBJECT
@@ -54,24 +51,17 @@ public:
     // that saved state alone unless the window is shown meanwhile (the start
     // with the desktop session).
     void SetStartHidden(bool hidden) { m_startHidden = hidden; }
+    // Shows the window, restored and in front.
+    void ShowAndRestore();
+    // A critical message, over the window while it shows.
+    void ShowError(const QString& text);
 
     // What the engine reports, on the window's thread: the page reloaded
     // and, for new headlines, the sound and the desktop notification; each
     // state its row of the state table (status text, tooltip, tray icon,
     // navigation mode, page).
     void OnHeadlineChange(bool newHeadlines);
-    void OnSetNormalState();
-    void OnSetNewMessageState();
-    void OnSetHeadlineErrorState();
-    void OnSetCommErrorState();
-    void OnSetVeskNotRegistered();
-    void OnSetRequestRegisterForm();
-    void OnSetRegisterFormReady();
-    void OnSetRegisterFormSent();
-    void OnSetRegisterSucceed();
-    void OnSetRegisterFail();
-    void OnSetRequestRegisterFormCommError();
-    void OnSetInstallConfirmCommError();
+    void OnState(CStateTable::State state);
 
     // Where a saved position puts a window of that size on the desktop.
     static QPoint ClampPosition(const QPoint& saved, const QSize& size, const QRect& desktop);
@@ -80,9 +70,7 @@ public:
     const CTaskbarNotificationIcon& TrayIcon() const { return *m_trayIcon; }
     CTaskbarNotificationMenu& TrayMenu() const { return *m_trayMenu; }
     CHeadlineHTMLControl* HeadlineControl() const { return m_headlineControl; }
-    bool SoundEnabled() const { return m_soundEnabled; }
     bool IsShutDown() const { return m_shutDown; }
-    const CFocusChain& FocusChain() const { return *m_focusChain; }
     CWebLinkCommands& WebLinks() const { return *m_webLinks; }
 
 public Q_SLOTS:
@@ -98,19 +86,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct StateRow;
-
     bool CreateControls();
-    bool LoadControlImages();
-    void PlaceTextLinks(const QRect& update, const QRect& about, const QRect& help);
-    void SetUpKeyboardAndNames();
     void CreateTrayIcon();
     void RestorePosition();
     void StartEngine();
-    void ApplyState(const StateRow& row);
+    void ApplyState(const CStateTable::Row& row);
     void SetStatusText(const QString& text);
     void ReloadPage();
-    void ShowAndRestore();
     // The sign-up form is ready: shown, unless this is a session start into
     // a tray, which announces it once instead.
     void ShowSignUp();
@@ -120,42 +102,28 @@ private:
     void OnHeadlineControlInitialized();
     void OnTaskbarNotificationCallback(QSystemTrayIcon::ActivationReason reason);
     void ShowTaskbarNotificationMenu();
-    void OnClickAbout();
-    void OnClickHelp();
-    void OnClickEnableSound();
-    void OnClickConnectNow();
-    void OnClickExit();
-    void OnClickProxySettings();
-    void ShowError(const QString& text);
 
     vesk::common::EngineAccessor m_engine;
     // What the engine calls; it outlives every call the engine makes (the
     // window stops a running engine before it goes).
     std::unique_ptr<CEngineCallbacks> m_callbacks;
-    CStaticImage* m_programImage = nullptr; // child widgets: owned by the window
-    CHyperLinkText* m_updateRegistration = nullptr;
-    CHyperLinkText* m_about = nullptr;
-    CHyperLinkText* m_help = nullptr;
-    CHyperLinkImage* m_logo = nullptr;
-    std::array<CButtonImage*, 10> m_buttons{};
-    CHeadlineHTMLControl* m_headlineControl = nullptr;
+    CHeadlineHTMLControl* m_headlineControl = nullptr; // child widgets: owned by the window
     CStatusBarControl* m_statusBar = nullptr;
     std::unique_ptr<CTaskbarNotificationMenu> m_trayMenu;
     std::unique_ptr<CTaskbarNotificationIcon> m_trayIcon;
     std::unique_ptr<CNotificationSound> m_sound;
     std::unique_ptr<CDesktopNotification> m_notification;
-    QPointer<CProxySettingsDlg> m_proxyDialog;
     CFocusChain* m_focusChain;       // owned by the window
     CDesktopSession* m_session;      // owned by the window
     CWebLinkCommands* m_webLinks;    // owned by the window
     CTrayHostWait* m_trayWait;       // owned by the window
     CWindowActivation* m_activation; // owned by the window
-    bool m_soundEnabled = true;
+    CMainWindowControls* m_controls; // owned by the window
+    CWindowCommands* m_commands;     // owned by the window
     bool m_pageReady = false;
     bool m_startHidden = false;
     bool m_shownOnce = false;
     bool m_guiFailure = false;
-    bool m_helpUnavailable = false;
     bool m_engineStarted = false;
     bool m_shutDown = false;
 };
