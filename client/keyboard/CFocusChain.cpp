@@ -10,7 +10,8 @@ namespace vesk::client
 
 CFocusChain::CFocusChain(QWidget& window) : QObject(&window), m_window(window)
 {
-    connect(qApp, &QApplication::focusChanged, this, &CFocusChain::OnFocusChanged);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
 }
 
 void CFocusChain::SetStops(std::vector<QWidget*> stops)
@@ -75,7 +76,7 @@ bool CFocusChain::Move(bool next)
     return true;
 }
 
-void CFocusChain::OnFocusChanged(QWidget*, QWidget* now)
+void CFocusChain::OnFocusChanged(QWidget* now)
 {
     const int index = now != nullptr && now->window() == &m_window ? CurrentStop() : -1;
     if (index == m_traced)

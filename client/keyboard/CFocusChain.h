@@ -33,7 +33,7 @@ public:
     static QString StopName(const QWidget& stop);
 
 private:
-    void OnFocusChanged(QWidget* old, QWidget* now);
+    void OnFocusChanged(QWidget* now);
     static QWidget* Target(QWidget& stop);
 
     QWidget& m_window;
