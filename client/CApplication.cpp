@@ -1,18 +1,18 @@
 #include "CApplication.h"
 
-#include "CAccessibility.h"
-#include "CBrowserProcess.h"
-#include "CClientStrings.h"
-#include "CCommandLine.h"
-#include "CDisplayCheck.h"
-#include "CMainWindow.h"
-#include "CPlatformOptions.h"
-#include "CPollPolicy.h"
-#include "CSingleInstanceGuard.h"
-#include "CTranslation.h"
 #include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 #include "config/CPlatformPaths.h"
+#include "desktop/CCommandLine.h"
+#include "desktop/CDisplayCheck.h"
+#include "desktop/CPlatformOptions.h"
+#include "desktop/CSingleInstanceGuard.h"
+#include "page/CBrowserProcess.h"
+#include "system/CPollPolicy.h"
+#include "text/CClientStrings.h"
+#include "text/CTranslation.h"
+#include "window/CAccessibility.h"
+#include "window/CMainWindow.h"
 
 #include <QFile>
 #include <QMessageBox>

@@ -46,7 +46,7 @@ def source_files(root):
 
 def resolve(root, relative, target):
     """The project file a quoted include names, relative to root, or None."""
-    for base in (os.path.dirname(relative), "", "tests"):
+    for base in (os.path.dirname(relative), "", "tests", "client"):
         candidate = os.path.normpath(os.path.join(base, target)).replace(os.sep, "/")
         if os.path.isfile(os.path.join(root, candidate)):
             return candidate

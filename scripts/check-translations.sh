@@ -31,7 +31,7 @@ if [ $update -eq 0 ]; then
     for ts in translations/*.ts; do
         copy="$work/$(basename "$ts")"
         cp "$ts" "$copy"
-        "$lupdate" -silent -no-obsolete -locations none ./*.cpp ./*.h -ts "$copy"
+        "$lupdate" -silent -no-obsolete -locations none -I . ./*.cpp ./*.h ./*/*.cpp ./*/*.h -ts "$copy"
         if grep -q 'type="unfinished"\|type="vanished"\|type="obsolete"' "$copy"; then
             echo "translations: $ts has unfinished entries:" >&2
             grep -B2 'type="unfinished"' "$copy" | grep '<source>' >&2 || true

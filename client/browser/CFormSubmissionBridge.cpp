@@ -1,7 +1,7 @@
 #include "CFormSubmissionBridge.h"
 
 #include "CUserActivation.h"
-#include "IHeadlineBrowser.h"
+#include "page/IHeadlineBrowser.h"
 
 namespace vesk::client
 {

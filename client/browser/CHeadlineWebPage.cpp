@@ -3,7 +3,7 @@
 #include "CPageSchemeHandler.h"
 #include "CServiceCertificates.h"
 #include "CUserActivation.h"
-#include "IHeadlineBrowser.h"
+#include "page/IHeadlineBrowser.h"
 
 #include <QAuthenticator>
 #include <QNetworkProxy>
@@ -24,7 +24,8 @@ CHeadlineWebPage::CHeadlineWebPage(QWebEngineProfile* profile, IHeadlineBrowserH
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             &CHeadlineWebPage::DenyFeature);
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
-            &CHeadlineWebPage::AnswerProxyAuthentication);
+            [](const QUrl&, QAuthenticator* authenticator)
+            { AnswerProxyAuthentication(*authenticator); });
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::loadFinished, this,
@@ -99,12 +100,11 @@ void CHeadlineWebPage::DenyFeature(const QUrl& origin, Feature feature)
     setFeaturePermission(origin, feature, PermissionDeniedByUser);
 }
 
-void CHeadlineWebPage::AnswerProxyAuthentication(const QUrl&, QAuthenticator* authenticator,
-                                                 const QString&)
+void CHeadlineWebPage::AnswerProxyAuthentication(QAuthenticator& authenticator)
 {
     const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
-    authenticator->setUser(proxy.user());
-    authenticator->setPassword(proxy.password());
+    authenticator.setUser(proxy.user());
+    authenticator.setPassword(proxy.password());
 }
 
 } // namespace vesk::client

@@ -38,8 +38,7 @@ protected:
 
 private:
     void DenyFeature(const QUrl& origin, Feature feature);
-    void AnswerProxyAuthentication(const QUrl& url, QAuthenticator* authenticator,
-                                   const QString& proxyHost);
+    static void AnswerProxyAuthentication(QAuthenticator& authenticator);
 
     IHeadlineBrowserHost& m_host;
     CUserActivation& m_activation;

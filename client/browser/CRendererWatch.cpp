@@ -1,6 +1,6 @@
 #include "CRendererWatch.h"
 
-#include "IHeadlineBrowser.h"
+#include "page/IHeadlineBrowser.h"
 
 #include <QTimer>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CRestartBudget.h"
+#include "page/CRestartBudget.h"
 
 #include <QObject>
 #include <QWebEnginePage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IHeadlineBrowser.h"
+#include "page/IHeadlineBrowser.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CBrowserChannel.h"
-#include "IHeadlineBrowser.h"
+#include "page/CBrowserChannel.h"
+#include "page/IHeadlineBrowser.h"
 
 #include <QObject>
 

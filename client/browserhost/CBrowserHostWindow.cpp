@@ -1,6 +1,6 @@
 #include "CBrowserHostWindow.h"
 
-#include "CKeyboardFocus.h"
+#include "keyboard/CKeyboardFocus.h"
 
 #include <QApplication>
 #include <QTimer>

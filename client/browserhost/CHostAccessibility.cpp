@@ -1,6 +1,6 @@
 #include "CHostAccessibility.h"
 
-#include "CAccessibleApplication.h"
+#include "window/CAccessibleApplication.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

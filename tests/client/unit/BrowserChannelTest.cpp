@@ -1,7 +1,7 @@
-#include "CBrowserChannel.h"
 #include "CClientTestApp.h"
-#include "CPlatformOptions.h"
-#include "CRestartBudget.h"
+#include "desktop/CPlatformOptions.h"
+#include "page/CBrowserChannel.h"
+#include "page/CRestartBudget.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

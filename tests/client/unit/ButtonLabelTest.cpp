@@ -1,7 +1,7 @@
 #include "CClientTestApp.h"
 
-#include "CBitmap.h"
-#include "CButtonLabel.h"
+#include "controls/CBitmap.h"
+#include "controls/CButtonLabel.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,16 +1,16 @@
 #include "CClientTestApp.h"
 
-#include "CAutostart.h"
-#include "CBitmap.h"
-#include "CButtonImage.h"
 #include "CClientResources.h"
-#include "CCommandLine.h"
-#include "CDesktopNotification.h"
-#include "CHyperLinkText.h"
-#include "CPreferencesDlg.h"
-#include "CProxySettingsDlg.h"
 #include "VeskUserVersion.h"
+#include "controls/CBitmap.h"
+#include "controls/CButtonImage.h"
+#include "controls/CHyperLinkText.h"
+#include "desktop/CAutostart.h"
+#include "desktop/CCommandLine.h"
+#include "desktop/CPreferencesDlg.h"
 #include "support/CTestEnvironment.h"
+#include "tray/CDesktopNotification.h"
+#include "window/CProxySettingsDlg.h"
 
 #include <QCheckBox>
 #include <QDir>

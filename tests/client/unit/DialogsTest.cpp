@@ -1,11 +1,11 @@
 #include "CClientTestApp.h"
 
-#include "CAboutWindow.h"
-#include "CProxySettingsDlg.h"
 #include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CFileSystem.h"
 #include "support/CTestEnvironment.h"
+#include "window/CAboutWindow.h"
+#include "window/CProxySettingsDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "CClientTestApp.h"
 #include "CFakeEngine.h"
 
-#include "CHeadlineHTMLControl.h"
 #include "ClientIds.h"
 #include "diagnostics/CVeskException.h"
+#include "page/CHeadlineHTMLControl.h"
 
 #include <gtest/gtest.h>
 

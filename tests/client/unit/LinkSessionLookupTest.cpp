@@ -1,7 +1,7 @@
 #include "CClientTestApp.h"
 #include "CFakeEngine.h"
 
-#include "CLinkSessionLookup.h"
+#include "links/CLinkSessionLookup.h"
 
 #include <QThreadPool>
 #include <algorithm>

@@ -1,17 +1,17 @@
 #include "CClientTestApp.h"
 #include "CFakeEngine.h"
 
-#include "CClientStrings.h"
-#include "CEngineCallbacks.h"
-#include "CHeadlineHTMLControl.h"
-#include "CMainWindow.h"
-#include "CTaskbarNotificationIcon.h"
-#include "CTaskbarNotificationMenu.h"
-#include "CTranslation.h"
-#include "CWebLinkCommands.h"
 #include "ClientIds.h"
 #include "config/CConfiguration.h"
+#include "links/CWebLinkCommands.h"
+#include "page/CHeadlineHTMLControl.h"
 #include "support/CTestEnvironment.h"
+#include "text/CClientStrings.h"
+#include "text/CTranslation.h"
+#include "tray/CTaskbarNotificationIcon.h"
+#include "tray/CTaskbarNotificationMenu.h"
+#include "window/CEngineCallbacks.h"
+#include "window/CMainWindow.h"
 
 #include <QAction>
 #include <QApplication>

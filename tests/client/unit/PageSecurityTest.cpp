@@ -1,7 +1,7 @@
-#include "CExternalBrowser.h"
-#include "CLinkSessionHosts.h"
-#include "CPageSecurityPolicy.h"
 #include "ClientIds.h"
+#include "links/CExternalBrowser.h"
+#include "links/CLinkSessionHosts.h"
+#include "page/CPageSecurityPolicy.h"
 
 #include <QCryptographicHash>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "CClientTestApp.h"
 
-#include "CClientStrings.h"
-#include "CNotificationBody.h"
-#include "CTranslation.h"
 #include "config/CStringTable.h"
+#include "text/CClientStrings.h"
+#include "text/CTranslation.h"
+#include "tray/CNotificationBody.h"
 
 #include <QDialogButtonBox>
 #include <QLocale>

@@ -1,11 +1,11 @@
 #include "CClientTestApp.h"
 
-#include "CSingleInstanceGuard.h"
-#include "CTaskbarNotificationIcon.h"
-#include "CTaskbarNotificationMenu.h"
-#include "CWindowActivation.h"
 #include "ClientIds.h"
+#include "desktop/CSingleInstanceGuard.h"
+#include "desktop/CWindowActivation.h"
 #include "support/CTestEnvironment.h"
+#include "tray/CTaskbarNotificationIcon.h"
+#include "tray/CTaskbarNotificationMenu.h"
 
 #include <QAction>
 #include <QFile>

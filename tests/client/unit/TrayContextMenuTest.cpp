@@ -1,6 +1,6 @@
 #include "CClientTestApp.h"
 
-#include "CTrayContextMenu.h"
+#include "tray/CTrayContextMenu.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
