@@ -3,7 +3,7 @@
 #include "CClientStrings.h"
 #include "CTranslation.h"
 #include "VeskUserVersion.h"
-#include "config/CPlatformPaths.h"
+#include "engine/IClientSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -68,7 +68,7 @@ CCommandLine::Outcome CCommandLine::Parse(const QStringList& arguments)
         CTranslation::Choose(LanguageOption(arguments), QProcessEnvironment::systemEnvironment());
     if (QCoreApplication::instance() != nullptr)
         CTranslation::Install(
-            m_language, QString::fromStdString(vesk::common::CPlatformPaths::GetProgramPath()));
+            m_language, QString::fromStdString(vesk::common::IClientSettings::ProgramFolder()));
     QCommandLineParser parser;
     parser.setApplicationDescription(CClientStrings::Get(CClientStrings::ProgramDescription));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

@@ -27,8 +27,6 @@
 #include "CWebLinkCommands.h"
 #include "CWindowActivation.h"
 #include "ClientIds.h"
-#include "config/CConfiguration.h"
-#include "config/CSettingsFile.h"
 #include "diagnostics/CVeskLogger.h"
 #include <QAction>
 #include <QShowEvent>
@@ -50,7 +48,6 @@
 
 namespace vesk::client
 {
-using vesk::common::CConfiguration;
 using vesk::common::CInternetRequest;
 using vesk::common::CVeskLogger;
 using vesk::common::SeverityNote;
@@ -61,7 +58,8 @@ namespace
 constexpr const char* kSettingsResetNotice =
     QT_TRANSLATE_NOOP("vesk::client::CMainWindow",
                       "Some saved settings were damaged and have been reset; see the log.");
-static_assert(std::string_view(kSettingsResetNotice) == vesk::common::CSettingsFile::DamagedNotice);
+static_assert(std::string_view(kSettingsResetNotice) ==
+              vesk::common::IClientSettings::DamagedNotice);
 
 // The image buttons in the order their images are loaded.
 struct ButtonRow
@@ -166,7 +164,7 @@ bool CMainWindow::OnInitDialog()
         SetUpKeyboardAndNames();
     CreateTrayIcon();
     RestorePosition();
-    m_soundEnabled = CConfiguration::Instance().GetAudibleNotification();
+    m_soundEnabled = m_engine().Settings().GetAudibleNotification();
     qApp->installEventFilter(this);
     qApp->installEventFilter(new CKeyboardConventions(this));
     if (m_guiFailure)
@@ -365,7 +363,7 @@ QPoint CMainWindow::ClampPosition(const QPoint& saved, const QSize& size, const 
 
 void CMainWindow::RestorePosition()
 {
-    const CConfiguration& config = CConfiguration::Instance();
+    const vesk::common::IClientSettings& config = m_engine().Settings();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen != nullptr ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
     move(ClampPosition({config.GetMainWindowLeft(), config.GetMainWindowTop()},
@@ -380,7 +378,7 @@ void CMainWindow::StartEngine()
         m_engineStarted = true;
         // A damaged settings file found at start: said once, over the status
         // pane for a while (the log has the details).
-        const std::string notice = CConfiguration::Instance().TakeSettingsNotice();
+        const std::string notice = m_engine().Settings().TakeSettingsNotice();
         if (!notice.empty() && m_statusBar != nullptr)
             m_statusBar->showMessage(notice == kSettingsResetNotice
                                          ? tr(kSettingsResetNotice)
@@ -595,7 +593,7 @@ void CMainWindow::OnHeadlineControlInitialized()
         m_pageReady = true;
         ReloadPage();
         // Without a tray host the window is the only way in.
-        const bool visible = !m_startHidden && CConfiguration::Instance().GetMainWindowState();
+        const bool visible = !m_startHidden && m_engine().Settings().GetMainWindowState();
         if (visible || !TrayExpected())
             show();
         else
@@ -719,8 +717,7 @@ void CMainWindow::OnClickHelp()
     try
     {
         // The manual sits beside the configured help file name, as HTML.
-        const QFileInfo configured(
-            QString::fromStdString(CConfiguration::Instance().GetHelpFilename()));
+        const QFileInfo configured(QString::fromStdString(m_engine().Settings().GetHelpFilename()));
         const QString manual = configured.path() + QLatin1Char('/') +
                                configured.completeBaseName() + QStringLiteral(".html");
         if (!QFileInfo(manual).isFile())
@@ -743,7 +740,7 @@ void CMainWindow::OnClickEnableSound()
     try
     {
         m_soundEnabled = !m_soundEnabled;
-        if (!CConfiguration::Instance().SetAudibleNotification(m_soundEnabled))
+        if (!m_engine().Settings().SetAudibleNotification(m_soundEnabled))
             ShowError(tr("Error saving 'audible notification' perference."));
     }
     catch (...)
@@ -772,10 +769,10 @@ void CMainWindow::OnClickProxySettings()
 {
     if (m_proxyDialog)
         return;
-    CProxySettingsDlg dialog(this);
+    CProxySettingsDlg dialog(m_engine().Settings(), this);
     m_proxyDialog = &dialog;
     if (dialog.exec() == QDialog::Accepted)
-        CHeadlineHTMLControl::ApplyProxySettings();
+        CHeadlineHTMLControl::ApplyProxySettings(m_engine().Settings());
 }
 
 void CMainWindow::OnClickExit()
@@ -815,7 +812,7 @@ void CMainWindow::ShutdownVesk(bool fEndSession)
     }
     try
     {
-        CConfiguration& config = CConfiguration::Instance();
+        vesk::common::IClientSettings& config = m_engine().Settings();
         if (!m_startHidden || m_shownOnce)
             config.SetMainWindowState(isVisible());
         config.SetMainWindowLeft(frameGeometry().left());

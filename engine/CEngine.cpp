@@ -4,6 +4,7 @@
 #include "diagnostics/CVeskLogger.h"
 #include "engine/CAnchoredSchedule.h"
 #include "engine/CBrowserLauncher.h"
+#include "engine/CClientSettings.h"
 #include "engine/CRegisterHTMLMessageProvider.h"
 #include "engine/StaleTemporaryFiles.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
@@ -813,6 +814,12 @@ std::string CEngine::GetInternetRequestURL(CInternetRequest::type type) const
             .LogEvent("Missing/Empty URL found for '%s'", CInternetRequest::GetEnum(type).c_str());
     }
     return url;
+}
+
+IClientSettings& CEngine::Settings()
+{
+    static CClientSettings settings;
+    return settings;
 }
 
 std::string CEngine::GetInternetRequestURLWithSessionID(CInternetRequest::type type,

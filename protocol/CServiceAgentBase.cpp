@@ -46,7 +46,7 @@ std::string CServiceAgentBase::Retrieve(CInternetAddress& address, bool post, bo
 
     const CConfiguration& config = CConfiguration::Instance();
     const std::optional<vesk::win::CProxyInfo> proxy = ConfiguredProxy(config);
-    const SResponseLimits limits = CResponseLimits::Get();
+    const SResponseLimits limits = CResponseLimits::Get(config.GetMaxResponseSize());
     vesk::win::CVeskHttpFile file;
     file.SetCABundle(CABundlePath(config));
     file.SetTimeout(static_cast<long>(limits.exchangeDeadline.count()));

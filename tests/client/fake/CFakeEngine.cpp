@@ -1,5 +1,7 @@
 #include "CFakeEngine.h"
 
+#include "engine/CClientSettings.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -267,6 +269,12 @@ std::string CFakeEngine::GetInternetRequestURL(CInternetRequest::type type) cons
 {
     Record("GetInternetRequestURL\t" + std::to_string(type));
     return Url(type);
+}
+
+vesk::common::IClientSettings& CFakeEngine::Settings()
+{
+    static vesk::common::CClientSettings settings;
+    return settings;
 }
 
 std::string CFakeEngine::GetInternetRequestURLWithSessionID(CInternetRequest::type type,

@@ -43,6 +43,8 @@ public:
     std::string GetInternetRequestURL(vesk::common::CInternetRequest::type type) const override;
     std::string GetInternetRequestURLWithSessionID(vesk::common::CInternetRequest::type type,
                                                    const std::string& url) override;
+    // The real settings: the client's tests read what it stored.
+    vesk::common::IClientSettings& Settings() override;
 
     void SetHtml(const std::string& html);
     std::string Html() const;

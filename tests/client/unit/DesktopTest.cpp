@@ -6,6 +6,7 @@
 #include "CClientResources.h"
 #include "CCommandLine.h"
 #include "CDesktopNotification.h"
+#include "CFakeEngine.h"
 #include "CHyperLinkText.h"
 #include "CPreferencesDlg.h"
 #include "CProxySettingsDlg.h"
@@ -165,7 +166,7 @@ TEST_F(AutostartTest, PreferencesOkAppliesTheSwitchAndCancelOrEscapeLeaveIt)
 TEST(Keyboard, TheProxyDialogIsWalkedInTheOrderItIsSeen)
 {
     CClientTestApp::Ensure();
-    CProxySettingsDlg dialog;
+    CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
     QStringList order;
     QWidget* widget = dialog.findChild<QWidget*>(QStringLiteral("useProxy"));
     do

@@ -1,6 +1,7 @@
 #include "CClientTestApp.h"
 
 #include "CAboutWindow.h"
+#include "CFakeEngine.h"
 #include "CProxySettingsDlg.h"
 #include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
@@ -48,7 +49,7 @@ protected:
 
 TEST_F(ProxySettingsTest, OkNeedsAChangeAndWithTheProxyTickedAnAddressAndPort)
 {
-    CProxySettingsDlg dialog;
+    CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
     auto* ok = Child<QPushButton>(dialog, "ok");
     auto* use = Child<QCheckBox>(dialog, "useProxy");
     auto* port = Child<QLineEdit>(dialog, "port");
@@ -69,7 +70,7 @@ TEST_F(ProxySettingsTest, OkNeedsAChangeAndWithTheProxyTickedAnAddressAndPort)
 TEST_F(ProxySettingsTest, OkStoresEverythingWhenTickedAndOnlyTheFlagWhenNot)
 {
     {
-        CProxySettingsDlg dialog;
+        CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
         QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
         QTest::keyClicks(Child<QLineEdit>(dialog, "port"), QStringLiteral("3128"));
         QTest::keyClicks(Child<QLineEdit>(dialog, "userId"), QStringLiteral("ann"));
@@ -84,7 +85,7 @@ TEST_F(ProxySettingsTest, OkStoresEverythingWhenTickedAndOnlyTheFlagWhenNot)
     EXPECT_EQ(config.GetProxyUserID(), "ann");
     EXPECT_EQ(config.GetProxyPassword(), "s3cret");
     {
-        CProxySettingsDlg dialog;
+        CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
         QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
         QTest::mouseClick(Child<QPushButton>(dialog, "ok"), Qt::LeftButton);
     }
@@ -97,7 +98,7 @@ TEST_F(ProxySettingsTest, OkStoresEverythingWhenTickedAndOnlyTheFlagWhenNot)
 
 TEST_F(ProxySettingsTest, CancelStoresNothing)
 {
-    CProxySettingsDlg dialog;
+    CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
     QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
     QTest::keyClicks(Child<QLineEdit>(dialog, "port"), QStringLiteral("1"));
     QTest::mouseClick(Child<QPushButton>(dialog, "cancel"), Qt::LeftButton);
@@ -128,7 +129,7 @@ TEST_F(ProxySettingsTest, AFailedSaveIsToldToTheUser)
     };
     QTimer::singleShot(20, closeWarning);
     {
-        CProxySettingsDlg dialog;
+        CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
         QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
         QTest::keyClicks(Child<QLineEdit>(dialog, "port"), QStringLiteral("3128"));
         QTest::mouseClick(Child<QPushButton>(dialog, "ok"), Qt::LeftButton);
