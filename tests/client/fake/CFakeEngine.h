@@ -90,6 +90,9 @@ private:
     bool m_sessionThrows = false;
     std::condition_variable m_sessionsReleased;
     IClient* m_client = nullptr;
+    // Set by the first start; a callback fired before it waits for it.
+    bool m_started = false;
+    std::condition_variable m_firstStart;
     mutable std::vector<std::string> m_calls;
     std::string m_logFile;
 };
