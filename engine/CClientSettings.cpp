@@ -17,6 +17,16 @@ CConfiguration& Configuration()
 {
     return CConfiguration::Instance();
 }
+
+const CInstallationPaths& Paths()
+{
+    return Configuration().Paths();
+}
+
+CUserSettings& UserSettings()
+{
+    return Configuration().UserSettings();
+}
 } // namespace
 
 std::string IClientSettings::ProgramFolder()
@@ -44,22 +54,22 @@ bool CClientSettings::IsValid()
 
 std::string CClientSettings::GetDataPath() const
 {
-    return Configuration().GetDataPath();
+    return Paths().GetDataPath();
 }
 
 std::string CClientSettings::GetProgramPath() const
 {
-    return Configuration().GetProgramPath();
+    return Paths().GetProgramPath();
 }
 
 std::string CClientSettings::GetImagesFolder() const
 {
-    return Configuration().GetImagesFolder();
+    return Paths().GetImagesFolder();
 }
 
 std::string CClientSettings::GetHelpFilename() const
 {
-    return Configuration().GetHelpFilename();
+    return Paths().GetHelpFilename();
 }
 
 std::string CClientSettings::GetCABundle() const
@@ -80,57 +90,57 @@ std::string CClientSettings::TakeSettingsNotice()
 
 IClientSettings::SProxy CClientSettings::GetProxy() const
 {
-    const CConfiguration& config = Configuration();
-    return {config.GetUseProxy(), config.GetProxyAddress(), config.GetProxyPort(),
-            config.GetProxyUserID(), config.GetProxyPassword()};
+    const CUserSettings& settings = UserSettings();
+    return {settings.GetUseProxy(), settings.GetProxyAddress(), settings.GetProxyPort(),
+            settings.GetProxyUserID(), settings.GetProxyPassword()};
 }
 
 bool CClientSettings::SetProxy(const SProxy& proxy)
 {
-    CConfiguration& config = Configuration();
-    return proxy.use ? config.SetProxySettings(true, proxy.address, proxy.port, proxy.userID,
-                                               proxy.password)
-                     : config.SetUseProxy(false);
+    CUserSettings& settings = UserSettings();
+    return proxy.use ? settings.SetProxySettings(true, proxy.address, proxy.port, proxy.userID,
+                                                 proxy.password)
+                     : settings.SetUseProxy(false);
 }
 
 bool CClientSettings::GetAudibleNotification() const
 {
-    return Configuration().GetAudibleNotification();
+    return UserSettings().GetAudibleNotification();
 }
 
 bool CClientSettings::SetAudibleNotification(bool on)
 {
-    return Configuration().SetAudibleNotification(on);
+    return UserSettings().SetAudibleNotification(on);
 }
 
 bool CClientSettings::GetMainWindowState() const
 {
-    return Configuration().GetMainWindowState();
+    return UserSettings().GetMainWindowState();
 }
 
 int CClientSettings::GetMainWindowLeft() const
 {
-    return Configuration().GetMainWindowLeft();
+    return UserSettings().GetMainWindowLeft();
 }
 
 int CClientSettings::GetMainWindowTop() const
 {
-    return Configuration().GetMainWindowTop();
+    return UserSettings().GetMainWindowTop();
 }
 
 bool CClientSettings::SetMainWindowState(bool visible)
 {
-    return Configuration().SetMainWindowState(visible);
+    return UserSettings().SetMainWindowState(visible);
 }
 
 bool CClientSettings::SetMainWindowLeft(int left)
 {
-    return Configuration().SetMainWindowLeft(left);
+    return UserSettings().SetMainWindowLeft(left);
 }
 
 bool CClientSettings::SetMainWindowTop(int top)
 {
-    return Configuration().SetMainWindowTop(top);
+    return UserSettings().SetMainWindowTop(top);
 }
 
 } // namespace vesk::common

@@ -23,15 +23,16 @@ std::string CABundlePath(const CConfiguration& config)
     const std::string& bundle = config.GetCABundle();
     if (bundle.empty() || bundle.front() == '/')
         return bundle;
-    return config.GetProgramPath() + "/" + bundle;
+    return config.Paths().GetProgramPath() + "/" + bundle;
 }
 
 std::optional<vesk::win::CProxyInfo> ConfiguredProxy(const CConfiguration& config)
 {
-    if (!config.GetUseProxy())
+    if (!config.UserSettings().GetUseProxy())
         return std::nullopt;
-    return vesk::win::CProxyInfo(config.GetProxyAddress(), config.GetProxyPort(),
-                                 config.GetProxyUserID(), config.GetProxyPassword());
+    return vesk::win::CProxyInfo(
+        config.UserSettings().GetProxyAddress(), config.UserSettings().GetProxyPort(),
+        config.UserSettings().GetProxyUserID(), config.UserSettings().GetProxyPassword());
 }
 } // namespace
 
