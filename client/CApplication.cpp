@@ -1,8 +1,6 @@
 #include "CApplication.h"
 
 #include "VeskUserVersion.h"
-#include "config/CConfiguration.h"
-#include "config/CPlatformPaths.h"
 #include "desktop/CCommandLine.h"
 #include "desktop/CDisplayCheck.h"
 #include "desktop/CPlatformOptions.h"
@@ -62,7 +60,7 @@ int CApplication::Run(int& argc, char** argv, vesk::common::EngineAccessor engin
     application.SetStartupId(startupId);
     // Translators belong to one application object: installed again here.
     CTranslation::Install(commandLine.Language(),
-                          QString::fromStdString(vesk::common::CPlatformPaths::GetProgramPath()));
+                          QString::fromStdString(vesk::common::IClientSettings::ProgramFolder()));
     application.SetStartHidden(commandLine.StartHidden());
     if (!application.InitInstance())
         return 0;
@@ -121,7 +119,7 @@ bool CApplication::LoadConfiguration()
 {
     try
     {
-        return vesk::common::CConfiguration::Instance().IsValid();
+        return m_engine().Settings().IsValid();
     }
     catch (...)
     {
@@ -131,7 +129,7 @@ bool CApplication::LoadConfiguration()
 
 void CApplication::RemoveLeftOverUpdater()
 {
-    const std::string& data = vesk::common::CConfiguration::Instance().GetDataPath();
+    const std::string data = m_engine().Settings().GetDataPath();
     QFile::remove(QString::fromStdString(data) + QStringLiteral("/Updates/Updater.exe"));
 }
 

@@ -38,8 +38,8 @@ public:
     void SetStartupId(const QString& id) { m_startupId = id; }
 
 private:
-    static bool LoadConfiguration();
-    static void RemoveLeftOverUpdater();
+    bool LoadConfiguration();
+    void RemoveLeftOverUpdater();
     void WatchTerminationSignals();
     void OnTerminationSignal();
     void OnSessionEnd();

@@ -68,7 +68,7 @@ std::uint64_t MaxResponseSize(const std::string& text, const std::string& fileNa
 std::string InstanceLogFilename()
 {
     const CConfiguration* instance = g_instance.load();
-    return instance != nullptr ? instance->GetLogFilename() : std::string();
+    return instance != nullptr ? instance->Paths().GetLogFilename() : std::string();
 }
 } // namespace
 
@@ -91,10 +91,9 @@ std::unique_ptr<CConfiguration> CConfiguration::CreateDetached()
 }
 
 CConfiguration::CConfiguration()
-    : m_paths(CInstallationPaths::Find()), m_programIni(m_paths.GetProgramIniFilename()),
+    : m_paths(CInstallationPaths::Find()), m_programIni(m_paths.GetConfigurationFilename()),
       m_programIniText(ReadProgramIniText(m_programIni)), m_settingsFile(m_paths),
-      m_registration(m_settingsFile, m_programIniText),
-      m_settings(m_settingsFile, m_registration.GetInstallationKey()),
+      m_registration(m_settingsFile, m_programIniText), m_settings(m_settingsFile, m_registration),
       m_version(VESK_PRODUCT_VERSION)
 {
     ReadProgramIni();
@@ -138,89 +137,6 @@ std::string CConfiguration::StripBuildNumber(const std::string& version)
         return version;
     const std::size_t second = version.find('.', first + 1);
     return second == std::string::npos ? version : version.substr(0, second);
-}
-
-CUserSettings& CConfiguration::SettingsForWrite()
-{
-    m_registration.ReloadWhileUnknown(m_settings);
-    return m_settings;
-}
-
-bool CConfiguration::SetAudibleNotification(bool on)
-{
-    return SettingsForWrite().SetAudibleNotification(on);
-}
-
-bool CConfiguration::SetUseProxy(bool on)
-{
-    return SettingsForWrite().SetUseProxy(on);
-}
-
-bool CConfiguration::SetProxyAddress(const std::string& address)
-{
-    return SettingsForWrite().SetProxyAddress(address);
-}
-
-bool CConfiguration::SetProxyPort(const std::string& port)
-{
-    return SettingsForWrite().SetProxyPort(port);
-}
-
-bool CConfiguration::SetProxyUserID(const std::string& userID)
-{
-    return SettingsForWrite().SetProxyUserID(userID);
-}
-
-bool CConfiguration::SetProxyPassword(const std::string& password)
-{
-    return SettingsForWrite().SetProxyPassword(password);
-}
-
-bool CConfiguration::SetProxySettings(bool on, const std::string& address, const std::string& port,
-                                      const std::string& userID, const std::string& password)
-{
-    return SettingsForWrite().SetProxySettings(on, address, port, userID, password);
-}
-
-bool CConfiguration::SetMainWindowState(bool visible)
-{
-    return SettingsForWrite().SetMainWindowState(visible);
-}
-
-bool CConfiguration::SetMainWindowLeft(int left)
-{
-    return SettingsForWrite().SetMainWindowLeft(left);
-}
-
-bool CConfiguration::SetMainWindowTop(int top)
-{
-    return SettingsForWrite().SetMainWindowTop(top);
-}
-
-bool CConfiguration::SetRegisterURLResource(const std::string& resource)
-{
-    return m_registration.SetRegisterURLResource(resource, m_settings);
-}
-
-void CConfiguration::SetRegisterPostData(const std::string& postData)
-{
-    m_registration.SetRegisterPostData(postData);
-}
-
-bool CConfiguration::SetNewInstallationID(const std::string& id)
-{
-    return m_registration.Change(&id, nullptr, m_settings);
-}
-
-bool CConfiguration::SetNewChecksum(const std::string& checksum)
-{
-    return m_registration.Change(nullptr, &checksum, m_settings);
-}
-
-bool CConfiguration::SetNewInstallationIDChecksum(const std::string& id,
-                                                  const std::string& checksum)
-{
-    return m_registration.Change(&id, &checksum, m_settings);
 }
 
 std::string CConfiguration::TakeSettingsNotice()

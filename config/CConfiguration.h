@@ -16,12 +16,13 @@ namespace vesk::common
 {
 
 // Everything fixed for one installation or chosen by the user, in one place
-// for its callers: folders and file names (CInstallationPaths), the user's
-// settings (CUserSettings) and the registration (CRegistration), both kept
-// in "Vesk.dat" in the per-user data folder (CSettingsFile) and written
-// through by every setter, and what "Vesk.ini" in the program folder and the
-// library fix: the version, the server action names, the schedule, the two
-// service URLs, the extra CA certificates and the response size limit.
+// for its callers: it hands out its parts, the folders and file names
+// (Paths()), the user's settings (UserSettings()) and the registration
+// (Registration()), both kept in "Vesk.dat" in the per-user data folder
+// (CSettingsFile) and written through by every setter, and holds what
+// "Vesk.ini" in the program folder and the library fix: the version, the
+// server action names, the schedule, the two service URLs, the extra CA
+// certificates and the response size limit.
 //
 // Paths, names and what "Vesk.ini" says do not change after construction.
 // The user's settings and the registration data can be changed by one
@@ -44,29 +45,14 @@ public:
 
     bool IsValid() const { return m_valid; }
 
-    const std::string& GetEncryptionKeyFilename() const
-    {
-        return m_paths.GetEncryptionKeyFilename();
-    }
-    const std::string& GetHelpFilename() const { return m_paths.GetHelpFilename(); }
-    const std::string& GetLogFilename() const { return m_paths.GetLogFilename(); }
-    const std::string& GetMessagesFilename() const { return m_paths.GetMessagesFilename(); }
-    const std::string& GetHeadlinesFilename() const { return m_paths.GetHeadlinesFilename(); }
-    const std::string& GetUpdatesFilename() const { return m_paths.GetUpdatesFilename(); }
-    const std::string& GetUpdatesFolder() const { return m_paths.GetUpdatesFolder(); }
-    const std::string& GetDisplayableHeadlinesFilename() const
-    {
-        return m_paths.GetDisplayableHeadlinesFilename();
-    }
-    const std::string& GetInstallScriptFilename() const
-    {
-        return m_paths.GetInstallScriptFilename();
-    }
-    const std::string& GetImagesFolder() const { return m_paths.GetImagesFolder(); }
-    const std::string& GetProgramPath() const { return m_paths.GetProgramPath(); }
-    const std::string& GetConfigurationFilename() const { return m_paths.GetProgramIniFilename(); }
-    const std::string& GetConfiguration2Filename() const { return m_paths.GetSettingsFilename(); }
-    const std::string& GetDataPath() const { return m_paths.GetDataPath(); }
+    // Its parts: the folders and file names, the user's settings and the
+    // registration.
+    const CInstallationPaths& Paths() const { return m_paths; }
+    CUserSettings& UserSettings() { return m_settings; }
+    const CUserSettings& UserSettings() const { return m_settings; }
+    CRegistration& Registration() { return m_registration; }
+    const CRegistration& Registration() const { return m_registration; }
+
     const std::string& GetVersion() const { return m_version; }
     std::string GetVersionWithoutBuildNumber() const { return StripBuildNumber(m_version); }
     // A version up to, not including, its second "."; all of it with fewer.
@@ -79,20 +65,6 @@ public:
     // MaxResponseSizeCeiling gives the ceiling (logged).
     std::uint64_t GetMaxResponseSize() const { return m_maxResponseSize; }
     static constexpr std::uint64_t MaxResponseSizeCeiling = std::uint64_t{1} << 30;
-
-    bool GetUseProxy() const { return m_settings.GetUseProxy(); }
-    std::string GetProxyAddress() const { return m_settings.GetProxyAddress(); }
-    std::string GetProxyPort() const { return m_settings.GetProxyPort(); }
-    std::string GetProxyUserID() const { return m_settings.GetProxyUserID(); }
-    std::string GetProxyPassword() const { return m_settings.GetProxyPassword(); }
-    std::string GetInstallationID() const { return m_registration.GetInstallationID(); }
-    std::string GetChecksum() const { return m_registration.GetChecksum(); }
-    bool GetAudibleNotification() const { return m_settings.GetAudibleNotification(); }
-    bool GetMainWindowState() const { return m_settings.GetMainWindowState(); }
-    int GetMainWindowLeft() const { return m_settings.GetMainWindowLeft(); }
-    int GetMainWindowTop() const { return m_settings.GetMainWindowTop(); }
-    std::string GetRegisterPostData() const { return m_registration.GetRegisterPostData(); }
-    std::string GetRegisterURLResource() const { return m_registration.GetRegisterURLResource(); }
 
     const std::string& GetGetMessagesURLAction() const { return m_getMessagesAction; }
     const std::string& GetTellAFriendURLAction() const { return m_tellAFriendAction; }
@@ -119,28 +91,6 @@ public:
     const std::string& GetMessageURL() const { return m_messageURL; }
     const std::string& GetRegistrationURL() const { return m_registrationURL; }
 
-    // The setters write through to "Vesk.dat" at once. Each returns false
-    // when the file could not be written (the failure is logged); the value
-    // then holds for this run only.
-    bool SetAudibleNotification(bool on);
-    bool SetUseProxy(bool on);
-    bool SetProxyAddress(const std::string& address);
-    bool SetProxyPort(const std::string& port);
-    bool SetProxyUserID(const std::string& userID);
-    bool SetProxyPassword(const std::string& password);
-    // All five proxy values in one replace of the file: after a crash it
-    // holds either every old or every new value, never a mix.
-    bool SetProxySettings(bool on, const std::string& address, const std::string& port,
-                          const std::string& userID, const std::string& password);
-    bool SetMainWindowState(bool visible);
-    bool SetMainWindowLeft(int left);
-    bool SetMainWindowTop(int top);
-    bool SetRegisterURLResource(const std::string& resource);
-    void SetRegisterPostData(const std::string& postData); // memory only
-    bool SetNewInstallationID(const std::string& id);
-    bool SetNewChecksum(const std::string& checksum);
-    bool SetNewInstallationIDChecksum(const std::string& id, const std::string& checksum);
-
     // What the user should be told once about the settings file found
     // damaged at load (its damaged values were reset, a copy kept); "" when
     // it was sound. Taking it clears it.
@@ -149,9 +99,6 @@ public:
 private:
     CConfiguration();
     void ReadProgramIni();
-    // The user's settings, ready for a write: while no installation ID is
-    // known, the registration is read again first.
-    CUserSettings& SettingsForWrite();
 
     const CInstallationPaths m_paths;
     const CIniFile m_programIni;

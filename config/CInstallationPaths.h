@@ -48,8 +48,9 @@ public:
 
     const std::string& GetProgramPath() const { return m_programPath; }
     const std::string& GetDataPath() const { return m_dataPath; }
-    const std::string& GetProgramIniFilename() const { return m_programIniFilename; }
-    const std::string& GetSettingsFilename() const { return m_settingsFilename; }
+    // "Vesk.ini" in the program folder and the settings file "Vesk.dat".
+    const std::string& GetConfigurationFilename() const { return m_programIniFilename; }
+    const std::string& GetConfiguration2Filename() const { return m_settingsFilename; }
     const std::string& GetEncryptionKeyFilename() const { return m_encryptionKeyFilename; }
     const std::string& GetHelpFilename() const { return m_helpFilename; }
     const std::string& GetImagesFolder() const { return m_imagesFolder; }

@@ -90,19 +90,33 @@ void CRegistration::SetRegisterPostData(const std::string& postData)
     m_registerPostData = postData;
 }
 
-bool CRegistration::SetRegisterURLResource(const std::string& resource, CUserSettings& settings)
+bool CRegistration::SetRegisterURLResource(const std::string& resource)
 {
     std::lock_guard lock(m_mutex);
-    ReloadLocked(settings);
+    ReloadLocked();
     m_registerURLResource = resource;
     return m_file.Write({{kRegistration, kRegisterURLResource, resource}});
 }
 
-bool CRegistration::Change(const std::string* id, const std::string* checksum,
-                           CUserSettings& settings)
+bool CRegistration::SetNewInstallationID(const std::string& id)
+{
+    return Change(&id, nullptr);
+}
+
+bool CRegistration::SetNewChecksum(const std::string& checksum)
+{
+    return Change(nullptr, &checksum);
+}
+
+bool CRegistration::SetNewInstallationIDChecksum(const std::string& id, const std::string& checksum)
+{
+    return Change(&id, &checksum);
+}
+
+bool CRegistration::Change(const std::string* id, const std::string* checksum)
 {
     std::lock_guard lock(m_mutex);
-    ReloadLocked(settings);
+    ReloadLocked();
     std::vector<CIniFile::SValue> values;
     if (id != nullptr)
     {
@@ -118,22 +132,25 @@ bool CRegistration::Change(const std::string* id, const std::string* checksum,
     }
     // The password is enciphered under the installation key: keep it
     // readable under the new one.
-    return settings.StoreWithPasswordKey(std::move(values), {m_installationID, m_checksum});
+    if (m_settings == nullptr)
+        return m_file.Write(values);
+    return m_settings->StoreWithPasswordKey(std::move(values), {m_installationID, m_checksum});
 }
 
-void CRegistration::ReloadWhileUnknown(CUserSettings& settings)
+void CRegistration::ReloadWhileUnknown()
 {
     std::lock_guard lock(m_mutex);
-    ReloadLocked(settings);
+    ReloadLocked();
 }
 
-void CRegistration::ReloadLocked(CUserSettings& settings)
+void CRegistration::ReloadLocked()
 {
     if (!m_installationID.empty())
         return;
     m_file.Reread();
     Load();
-    settings.SetPasswordKey({m_installationID, m_checksum});
+    if (m_settings != nullptr)
+        m_settings->SetPasswordKey({m_installationID, m_checksum});
 }
 
 } // namespace vesk::common

@@ -46,23 +46,31 @@ public:
     std::string GetRegisterURLResource() const;
 
     void SetRegisterPostData(const std::string& postData); // memory only
-    // False when the file could not be written (logged).
-    bool SetRegisterURLResource(const std::string& resource, CUserSettings& settings);
-    // Stores the new value(s) and the proxy password re-enciphered under the
-    // new installation key in one replace of the file. A null pointer keeps
-    // that value. False when the file could not be written (logged).
-    bool Change(const std::string* id, const std::string* checksum, CUserSettings& settings);
+    // Each setter stores at once and returns false when the file could not
+    // be written (logged). A change of ID or checksum stores the new
+    // value(s) and the proxy password re-enciphered under the new
+    // installation key in one replace of the file.
+    bool SetRegisterURLResource(const std::string& resource);
+    bool SetNewInstallationID(const std::string& id);
+    bool SetNewChecksum(const std::string& checksum);
+    bool SetNewInstallationIDChecksum(const std::string& id, const std::string& checksum);
 
+    // The settings whose password the installation key enciphers; they
+    // hand themselves over when built.
+    void AttachSettings(CUserSettings& settings) { m_settings = &settings; }
     // When no installation ID is known, reads the registration again and
-    // hands the installation key to settings.
-    void ReloadWhileUnknown(CUserSettings& settings);
+    // hands the installation key to the settings.
+    void ReloadWhileUnknown();
 
 private:
     void Load();
-    void ReloadLocked(CUserSettings& settings);
+    void ReloadLocked();
+    // A null pointer keeps that value.
+    bool Change(const std::string* id, const std::string* checksum);
 
     CSettingsFile& m_file;
     const SCipherKey m_storeKey;
+    CUserSettings* m_settings = nullptr;
     // Guards every member below. Held across writes, and taken before the
     // settings' lock, never after it.
     mutable std::mutex m_mutex;

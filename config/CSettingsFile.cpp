@@ -25,7 +25,7 @@ CEncryptedIniFile KeyedFile(const std::string& fileName, const SCipherKey& ciphe
 } // namespace
 
 CSettingsFile::CSettingsFile(const CInstallationPaths& paths)
-    : m_paths(paths), m_file(paths.GetSettingsFilename())
+    : m_paths(paths), m_file(paths.GetConfiguration2Filename())
 {
     MoveAsideWhenDamaged();
 }

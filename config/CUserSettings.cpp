@@ -1,5 +1,6 @@
 #include "config/CUserSettings.h"
 
+#include "config/CRegistration.h"
 #include "config/SettingText.h"
 
 #include <utility>
@@ -9,127 +10,161 @@ namespace vesk::common
 namespace
 {
 constexpr const char* kSettings = "Settings";
-constexpr const char* kUseProxy = "Use Proxy Settings";
-constexpr const char* kProxyAddress = "Proxy Address";
-constexpr const char* kProxyPort = "Proxy Port";
-constexpr const char* kProxyUserID = "Proxy UserID";
-constexpr const char* kProxyPassword = "Proxy Password";
-constexpr const char* kAudible = "Audible Notification";
-constexpr const char* kWindowState = "Main Window State";
-constexpr const char* kWindowLeft = "Main Window Left";
-constexpr const char* kWindowTop = "Main Window Top";
 
-const char* WindowStateText(bool visible)
+enum class EKind
 {
-    return visible ? "VISIBLE" : "HIDDEN";
+    Flag,
+    Number,
+    Text,
+    // A text enciphered under the installation key.
+    Secret,
+};
+
+// One setting: its key in section "Settings" and what it holds. A flag is
+// stored as onText or offText and reads as defaultOn unless its text is
+// the other one (in any letter case); a number reads as its leading digits
+// (0 without), a text as stored.
+struct SRow
+{
+    const char* key;
+    EKind kind;
+    bool defaultOn = false;
+    const char* onText = nullptr;
+    const char* offText = nullptr;
+};
+
+using Key = CUserSettings::Key;
+constexpr std::size_t kCount = static_cast<std::size_t>(Key::Count);
+
+// One row per setting, in the order of CUserSettings::Key.
+constexpr std::array<SRow, kCount> kRows = {{
+    {"Use Proxy Settings", EKind::Flag, false, "TRUE", "FALSE"},
+    {"Proxy Address", EKind::Text},
+    {"Proxy Port", EKind::Text},
+    {"Proxy UserID", EKind::Text},
+    {"Proxy Password", EKind::Secret},
+    {"Audible Notification", EKind::Flag, true, "TRUE", "FALSE"},
+    {"Main Window State", EKind::Flag, true, "VISIBLE", "HIDDEN"},
+    {"Main Window Left", EKind::Number},
+    {"Main Window Top", EKind::Number},
+}};
+
+constexpr bool EveryRowNamed()
+{
+    for (const SRow& row : kRows)
+        if (row.key == nullptr || (row.kind == EKind::Flag && row.offText == nullptr))
+            return false;
+    return true;
+}
+static_assert(EveryRowNamed(), "a Key without its row");
+
+std::size_t Index(Key key)
+{
+    return static_cast<std::size_t>(key);
+}
+
+const SRow& Row(Key key)
+{
+    return kRows[Index(key)];
+}
+
+// A setter of one kind for a key of another.
+void RequireKind(bool held)
+{
+    if (!held)
+        throw std::bad_variant_access();
 }
 } // namespace
 
-CUserSettings::CUserSettings(CSettingsFile& file, SCipherKey passwordKey)
-    : m_file(file), m_passwordKey(std::move(passwordKey))
+CUserSettings::CUserSettings(CSettingsFile& file, CRegistration& registration)
+    : m_file(file), m_registration(registration), m_passwordKey(registration.GetInstallationKey())
 {
-    m_proxyAddress = file.Read(kSettings, kProxyAddress);
-    m_proxyPort = file.Read(kSettings, kProxyPort);
-    m_proxyUserID = file.Read(kSettings, kProxyUserID);
-    m_proxyPassword = file.ReadEnciphered(kSettings, kProxyPassword, m_passwordKey, &IsPlainText);
-    m_useProxy = EqualsNoCase(file.Read(kSettings, kUseProxy), "TRUE");
-    m_audibleNotification = !EqualsNoCase(file.Read(kSettings, kAudible), "FALSE");
-    m_mainWindowState = !EqualsNoCase(file.Read(kSettings, kWindowState), "HIDDEN");
-    m_mainWindowTop = LeadingInteger(file.Read(kSettings, kWindowTop));
-    m_mainWindowLeft = LeadingInteger(file.Read(kSettings, kWindowLeft));
-}
-
-#define VESK_GUARDED_GETTER(Type, Name, member)                                                    \
-    Type CUserSettings::Name() const                                                               \
-    {                                                                                              \
-        std::lock_guard lock(m_mutex);                                                             \
-        return member;                                                                             \
+    for (std::size_t i = 0; i < kCount; ++i)
+    {
+        const SRow& row = kRows[i];
+        switch (row.kind)
+        {
+        case EKind::Flag:
+            m_values[i] = EqualsNoCase(file.Read(kSettings, row.key),
+                                       row.defaultOn ? row.offText : row.onText)
+                              ? !row.defaultOn
+                              : row.defaultOn;
+            break;
+        case EKind::Number:
+            m_values[i] = LeadingInteger(file.Read(kSettings, row.key));
+            break;
+        case EKind::Text:
+            m_values[i] = file.Read(kSettings, row.key);
+            break;
+        case EKind::Secret:
+            m_values[i] = file.ReadEnciphered(kSettings, row.key, m_passwordKey, &IsPlainText);
+            break;
+        }
     }
-VESK_GUARDED_GETTER(bool, GetUseProxy, m_useProxy)
-VESK_GUARDED_GETTER(std::string, GetProxyAddress, m_proxyAddress)
-VESK_GUARDED_GETTER(std::string, GetProxyPort, m_proxyPort)
-VESK_GUARDED_GETTER(std::string, GetProxyUserID, m_proxyUserID)
-VESK_GUARDED_GETTER(std::string, GetProxyPassword, m_proxyPassword)
-VESK_GUARDED_GETTER(bool, GetAudibleNotification, m_audibleNotification)
-VESK_GUARDED_GETTER(bool, GetMainWindowState, m_mainWindowState)
-VESK_GUARDED_GETTER(int, GetMainWindowLeft, m_mainWindowLeft)
-VESK_GUARDED_GETTER(int, GetMainWindowTop, m_mainWindowTop)
-#undef VESK_GUARDED_GETTER
+    registration.AttachSettings(*this);
+}
 
-template <typename T>
-bool CUserSettings::Store(T& member, T value, const char* key, const std::string& text)
+bool CUserSettings::Flag(Key key) const
 {
     std::lock_guard lock(m_mutex);
-    member = std::move(value);
-    return m_file.Write({{kSettings, key, text}});
+    return std::get<bool>(m_values[Index(key)]);
 }
 
-bool CUserSettings::SetAudibleNotification(bool on)
-{
-    return Store(m_audibleNotification, on, kAudible, FlagText(on));
-}
-
-bool CUserSettings::SetUseProxy(bool on)
-{
-    return Store(m_useProxy, on, kUseProxy, FlagText(on));
-}
-
-bool CUserSettings::SetProxyAddress(const std::string& address)
-{
-    const std::string text = Trimmed(address);
-    return Store(m_proxyAddress, text, kProxyAddress, text);
-}
-
-bool CUserSettings::SetProxyPort(const std::string& port)
-{
-    const std::string text = Trimmed(port);
-    return Store(m_proxyPort, text, kProxyPort, text);
-}
-
-bool CUserSettings::SetProxyUserID(const std::string& userID)
-{
-    const std::string text = Trimmed(userID);
-    return Store(m_proxyUserID, text, kProxyUserID, text);
-}
-
-bool CUserSettings::SetProxyPassword(const std::string& password)
+int CUserSettings::Number(Key key) const
 {
     std::lock_guard lock(m_mutex);
-    m_proxyPassword = Trimmed(password);
-    return m_file.Write({PasswordValue()});
+    return std::get<int>(m_values[Index(key)]);
+}
+
+std::string CUserSettings::Text(Key key) const
+{
+    std::lock_guard lock(m_mutex);
+    return std::get<std::string>(m_values[Index(key)]);
+}
+
+bool CUserSettings::SetFlag(Key key, bool on)
+{
+    RequireKind(Row(key).kind == EKind::Flag);
+    return Store(key, on);
+}
+
+bool CUserSettings::SetNumber(Key key, int value)
+{
+    RequireKind(Row(key).kind == EKind::Number);
+    return Store(key, value);
+}
+
+bool CUserSettings::SetText(Key key, const std::string& text)
+{
+    RequireKind(Row(key).kind == EKind::Text || Row(key).kind == EKind::Secret);
+    return Store(key, Trimmed(text));
+}
+
+bool CUserSettings::Store(Key key, Value value)
+{
+    m_registration.ReloadWhileUnknown();
+    std::lock_guard lock(m_mutex);
+    m_values[Index(key)] = std::move(value);
+    return m_file.Write({Stored(key)});
 }
 
 bool CUserSettings::SetProxySettings(bool on, const std::string& address, const std::string& port,
                                      const std::string& userID, const std::string& password)
 {
+    m_registration.ReloadWhileUnknown();
     std::lock_guard lock(m_mutex);
-    m_useProxy = on;
-    m_proxyAddress = Trimmed(address);
-    m_proxyPort = Trimmed(port);
-    m_proxyUserID = Trimmed(userID);
-    m_proxyPassword = Trimmed(password);
+    m_values[Index(Key::UseProxy)] = on;
+    m_values[Index(Key::ProxyAddress)] = Trimmed(address);
+    m_values[Index(Key::ProxyPort)] = Trimmed(port);
+    m_values[Index(Key::ProxyUserID)] = Trimmed(userID);
+    m_values[Index(Key::ProxyPassword)] = Trimmed(password);
     return m_file.Write({
-        {kSettings, kUseProxy, FlagText(on)},
-        {kSettings, kProxyAddress, m_proxyAddress},
-        {kSettings, kProxyPort, m_proxyPort},
-        {kSettings, kProxyUserID, m_proxyUserID},
-        PasswordValue(),
+        Stored(Key::UseProxy),
+        Stored(Key::ProxyAddress),
+        Stored(Key::ProxyPort),
+        Stored(Key::ProxyUserID),
+        Stored(Key::ProxyPassword),
     });
-}
-
-bool CUserSettings::SetMainWindowState(bool visible)
-{
-    return Store(m_mainWindowState, visible, kWindowState, WindowStateText(visible));
-}
-
-bool CUserSettings::SetMainWindowLeft(int left)
-{
-    return Store(m_mainWindowLeft, left, kWindowLeft, std::to_string(left));
-}
-
-bool CUserSettings::SetMainWindowTop(int top)
-{
-    return Store(m_mainWindowTop, top, kWindowTop, std::to_string(top));
 }
 
 void CUserSettings::SetPasswordKey(const SCipherKey& passwordKey)
@@ -143,13 +178,27 @@ bool CUserSettings::StoreWithPasswordKey(std::vector<CIniFile::SValue> values,
 {
     std::lock_guard lock(m_mutex);
     m_passwordKey = passwordKey;
-    values.push_back(PasswordValue());
+    values.push_back(Stored(Key::ProxyPassword));
     return m_file.Write(values);
 }
 
-CIniFile::SValue CUserSettings::PasswordValue() const
+CIniFile::SValue CUserSettings::Stored(Key key) const
 {
-    return {kSettings, kProxyPassword, CSettingsFile::StoredForm(m_proxyPassword, m_passwordKey)};
+    const SRow& row = Row(key);
+    const Value& value = m_values[Index(key)];
+    switch (row.kind)
+    {
+    case EKind::Flag:
+        return {kSettings, row.key, std::get<bool>(value) ? row.onText : row.offText};
+    case EKind::Number:
+        return {kSettings, row.key, std::to_string(std::get<int>(value))};
+    case EKind::Text:
+        return {kSettings, row.key, std::get<std::string>(value)};
+    case EKind::Secret:
+        break;
+    }
+    return {kSettings, row.key,
+            CSettingsFile::StoredForm(std::get<std::string>(value), m_passwordKey)};
 }
 
 } // namespace vesk::common

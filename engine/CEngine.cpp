@@ -4,6 +4,7 @@
 #include "diagnostics/CVeskLogger.h"
 #include "engine/CAnchoredSchedule.h"
 #include "engine/CBrowserLauncher.h"
+#include "engine/CClientSettings.h"
 #include "engine/CRegisterHTMLMessageProvider.h"
 #include "engine/StaleTemporaryFiles.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
@@ -535,7 +536,7 @@ void CEngine::RefreshHeadlinesOnce()
 
 bool CEngine::IsVeskClientRegistered()
 {
-    return IsUsableInstallationID(CConfiguration::Instance().GetInstallationID());
+    return IsUsableInstallationID(CConfiguration::Instance().Registration().GetInstallationID());
 }
 
 bool CEngine::IsUsableInstallationID(const std::string& id)
@@ -545,7 +546,7 @@ bool CEngine::IsUsableInstallationID(const std::string& id)
 
 bool CEngine::HaveRegisterInformation()
 {
-    return !CConfiguration::Instance().GetRegisterPostData().empty();
+    return !CConfiguration::Instance().Registration().GetRegisterPostData().empty();
 }
 
 void CEngine::SaveRegisterInformation(const std::string& resource, const std::string& postData)
@@ -553,8 +554,8 @@ void CEngine::SaveRegisterInformation(const std::string& resource, const std::st
     if (postData.empty())
         return;
     CConfiguration& configuration = CConfiguration::Instance();
-    configuration.SetRegisterPostData(postData);
-    configuration.SetRegisterURLResource(resource);
+    configuration.Registration().SetRegisterPostData(postData);
+    configuration.Registration().SetRegisterURLResource(resource);
 }
 
 void CEngine::InitiateRegistration()
@@ -645,8 +646,9 @@ void CEngine::ConfirmInstallOnce()
     try
     {
         const CConfiguration& configuration = CConfiguration::Instance();
-        CInstallConfirmRequestMessage message(configuration.GetRegisterURLResource(),
-                                              configuration.GetRegisterPostData(), kFormHeaders);
+        CInstallConfirmRequestMessage message(configuration.Registration().GetRegisterURLResource(),
+                                              configuration.Registration().GetRegisterPostData(),
+                                              kFormHeaders);
         const int code = message.RetrieveMessages(true, true);
         SetHtml(std::string());
         registered = ReactToInstallConfirmCode(code, message);
@@ -682,8 +684,8 @@ bool CEngine::ReactToInstallConfirmCode(int code, CInstallConfirmRequestMessage&
     if (code == 0)
     {
         m_commErrorState = false;
-        CConfiguration::Instance().SetNewInstallationIDChecksum(message.GetInstallationID(),
-                                                                message.GetChecksum());
+        CConfiguration::Instance().Registration().SetNewInstallationIDChecksum(
+            message.GetInstallationID(), message.GetChecksum());
         message.SaveHeadlines();
         m_registerProcessState = RegisterSucceeded;
         LaunchWelcomePage(message.GetWelcomeUrl());
@@ -813,6 +815,12 @@ std::string CEngine::GetInternetRequestURL(CInternetRequest::type type) const
             .LogEvent("Missing/Empty URL found for '%s'", CInternetRequest::GetEnum(type).c_str());
     }
     return url;
+}
+
+IClientSettings& CEngine::Settings()
+{
+    static CClientSettings settings;
+    return settings;
 }
 
 std::string CEngine::GetInternetRequestURLWithSessionID(CInternetRequest::type type,

@@ -55,6 +55,7 @@ public:
     std::string GetInternetRequestURL(CInternetRequest::type type) const override;
     std::string GetInternetRequestURLWithSessionID(CInternetRequest::type type,
                                                    const std::string& url) override;
+    IClientSettings& Settings() override;
 
     CEngine(const CEngine&) = delete;
     CEngine& operator=(const CEngine&) = delete;

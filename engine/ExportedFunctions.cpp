@@ -63,7 +63,8 @@ bool vesk::common::StoreProxySettings(const char* useProxy, const char* address,
         return false;
     try
     {
-        return CConfiguration::Instance().SetProxySettings(true, address, port, userId, password);
+        return CConfiguration::Instance().UserSettings().SetProxySettings(true, address, port,
+                                                                          userId, password);
     }
     catch (...)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VeskExport.h"
+#include "engine/IClientSettings.h"
 #include "protocol/CInternetRequest.h"
 
 #include <string>
@@ -70,6 +71,9 @@ public:
     virtual std::string GetInternetRequestURL(CInternetRequest::type type) const = 0;
     virtual std::string GetInternetRequestURLWithSessionID(CInternetRequest::type type,
                                                            const std::string& url) = 0;
+    // The user's settings and the installation's folders as the client
+    // reads and writes them.
+    virtual IClientSettings& Settings() = 0;
 };
 
 // How the client reaches its engine: called at each use, so that the engine

@@ -61,17 +61,19 @@ bool IsTemporaryNameOf(const std::string& name, const std::string& settingsName,
 
 int RemoveStaleTemporaryFiles(const CConfiguration& configuration, long minimumAgeSeconds)
 {
-    const std::string settings = BaseName(configuration.GetConfiguration2Filename());
-    const std::string headlines = BaseName(configuration.GetHeadlinesFilename());
-    const std::string displayable = BaseName(configuration.GetDisplayableHeadlinesFilename());
-    const std::string messages = BaseName(configuration.GetMessagesFilename());
+    const std::string settings = BaseName(configuration.Paths().GetConfiguration2Filename());
+    const std::string headlines = BaseName(configuration.Paths().GetHeadlinesFilename());
+    const std::string displayable =
+        BaseName(configuration.Paths().GetDisplayableHeadlinesFilename());
+    const std::string messages = BaseName(configuration.Paths().GetMessagesFilename());
     const auto matches = [&](const std::string& name)
     { return IsTemporaryNameOf(name, settings, headlines, displayable, messages); };
 
     std::set<std::string> folders;
-    for (const std::string* file :
-         {&configuration.GetConfiguration2Filename(), &configuration.GetHeadlinesFilename(),
-          &configuration.GetDisplayableHeadlinesFilename(), &configuration.GetMessagesFilename()})
+    for (const std::string* file : {&configuration.Paths().GetConfiguration2Filename(),
+                                    &configuration.Paths().GetHeadlinesFilename(),
+                                    &configuration.Paths().GetDisplayableHeadlinesFilename(),
+                                    &configuration.Paths().GetMessagesFilename()})
     {
         if (file->empty())
             continue;

@@ -15,7 +15,7 @@ CDisplayableHeadlines::~CDisplayableHeadlines() = default;
 
 std::string CDisplayableHeadlines::GetFilename() const
 {
-    return CConfiguration::Instance().GetDisplayableHeadlinesFilename();
+    return CConfiguration::Instance().Paths().GetDisplayableHeadlinesFilename();
 }
 
 void CDisplayableHeadlines::SortForDisplay()

@@ -45,7 +45,8 @@ CEncryptedStringFile::~CEncryptedStringFile() = default;
 std::string CEncryptedStringFile::InstallationKeyText()
 {
     const CConfiguration& configuration = CConfiguration::Instance();
-    return MixKeyStrings(configuration.GetInstallationID(), configuration.GetChecksum());
+    return MixKeyStrings(configuration.Registration().GetInstallationID(),
+                         configuration.Registration().GetChecksum());
 }
 
 void CEncryptedStringFile::MakeKey(const std::string& keyText)

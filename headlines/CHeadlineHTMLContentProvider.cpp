@@ -311,7 +311,7 @@ constexpr SMarkup kListClose = Markup(R"html(
 } // namespace
 
 CHeadlineHTMLContentProvider::CHeadlineHTMLContentProvider(const CHeadlines& headlines)
-    : m_imagesFolder(CConfiguration::Instance().GetImagesFolder())
+    : m_imagesFolder(CConfiguration::Instance().Paths().GetImagesFolder())
 {
     Reserve(headlines);
     AppendHead(headlines.empty());

@@ -131,7 +131,7 @@ CHeadlines& CHeadlines::operator=(CHeadlines&& other) noexcept
 
 std::string CHeadlines::GetFilename() const
 {
-    return CConfiguration::Instance().GetHeadlinesFilename();
+    return CConfiguration::Instance().Paths().GetHeadlinesFilename();
 }
 
 std::uint64_t CHeadlines::MaxFileBytes()

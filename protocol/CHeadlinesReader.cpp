@@ -1,5 +1,6 @@
 #include "protocol/CHeadlinesReader.h"
 
+#include "config/CConfiguration.h"
 #include "diagnostics/CVeskLogger.h"
 #include "headlines/CHeadline.h"
 #include "headlines/CHeadlines.h"
@@ -56,7 +57,8 @@ void CHeadlinesReader::ParseHeadlines(std::vector<CHeadlinesResponseReader::SHea
                                       const CHeadlinesResponseReader& response,
                                       CHeadlines& headlines)
 {
-    const SResponseLimits limits = CResponseLimits::Get();
+    const SResponseLimits limits =
+        CResponseLimits::Get(CConfiguration::Instance().GetMaxResponseSize());
     SDropped dropped;
     dropped.maxTextBytes = limits.maxTextBytes;
     for (CHeadlinesResponseReader::SHeadline& record : read)

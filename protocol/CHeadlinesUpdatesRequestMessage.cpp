@@ -72,7 +72,7 @@ int CHeadlinesUpdatesRequestMessage::ParseRetrieveMessage()
 
 bool CHeadlinesUpdatesRequestMessage::CanModifyProgramFiles() const
 {
-    const std::string programPath = CConfiguration::Instance().GetProgramPath();
+    const std::string programPath = CConfiguration::Instance().Paths().GetProgramPath();
     const std::string folder = programPath + "/Temp";
     if (::mkdir(folder.c_str(), 0700) != 0 || ::rmdir(folder.c_str()) != 0)
     {

@@ -124,9 +124,9 @@ std::string ValueOf(Key key, CInternetRequest::type t, const CConfiguration& con
     case Key::Action:
         return ActionFor(t, config);
     case Key::InstallId:
-        return config.GetInstallationID();
+        return config.Registration().GetInstallationID();
     case Key::Cksum:
-        return config.GetChecksum();
+        return config.Registration().GetChecksum();
     case Key::Os:
         return GetOSName();
     default:

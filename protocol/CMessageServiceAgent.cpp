@@ -37,7 +37,7 @@ std::string CMessageServiceAgent::BuildFilename(const char* /*resource*/)
     RemoveBuiltFile();
     std::size_t suffixLength = 0;
     const std::string pattern =
-        MakeUniquePattern(CConfiguration::Instance().GetMessagesFilename(), suffixLength);
+        MakeUniquePattern(CConfiguration::Instance().Paths().GetMessagesFilename(), suffixLength);
     if (const int error = m_builtLock.Create(pattern, static_cast<int>(suffixLength)))
     {
         CVeskLogger("vesk::common::CMessageServiceAgent::BuildFilename", SeverityError)

@@ -1,5 +1,6 @@
 #include "protocol/CRequestMessageBase.h"
 
+#include "config/CConfiguration.h"
 #include "diagnostics/CFileSystem.h"
 #include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskLogger.h"
@@ -84,7 +85,8 @@ int CRequestMessageBase::RetrieveMessages(bool post, bool secure)
 {
     m_pDocument.reset();
     // The transfer and the parse share one deadline.
-    const SResponseLimits limits = CResponseLimits::Get();
+    const SResponseLimits limits =
+        CResponseLimits::Get(CConfiguration::Instance().GetMaxResponseSize());
     const CBoundedParse::Clock::time_point deadline =
         CBoundedParse::Clock::now() + limits.exchangeDeadline;
     const std::string name = RetrieveResponseFile(post, secure);
@@ -120,7 +122,8 @@ std::string CRequestMessageBase::RetrieveResponseFile(bool post, bool secure)
 
 int CRequestMessageBase::ParseFile(const std::string& name)
 {
-    const SResponseLimits limits = CResponseLimits::Get();
+    const SResponseLimits limits =
+        CResponseLimits::Get(CConfiguration::Instance().GetMaxResponseSize());
     return ParseWithin(name, limits, CBoundedParse::Clock::now() + limits.exchangeDeadline);
 }
 

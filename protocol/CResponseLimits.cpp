@@ -1,6 +1,5 @@
 #include "protocol/CResponseLimits.h"
 
-#include "config/CConfiguration.h"
 #include "headlines/CHeadlines.h"
 
 #include <algorithm>
@@ -20,7 +19,7 @@ std::mutex g_lock;
 std::optional<SResponseLimits> g_testLimits;
 } // namespace
 
-SResponseLimits CResponseLimits::Get()
+SResponseLimits CResponseLimits::Get(std::uint64_t configuredMaxBodyBytes)
 {
     {
         const std::lock_guard<std::mutex> guard(g_lock);
@@ -28,9 +27,8 @@ SResponseLimits CResponseLimits::Get()
             return *g_testLimits;
     }
     SResponseLimits limits;
-    const std::uint64_t configured = CConfiguration::Instance().GetMaxResponseSize();
-    if (configured != 0)
-        limits.maxBodyBytes = std::max(configured, SResponseLimits::kLeastMaxBodyBytes);
+    if (configuredMaxBodyBytes != 0)
+        limits.maxBodyBytes = std::max(configuredMaxBodyBytes, SResponseLimits::kLeastMaxBodyBytes);
     return limits;
 }
 

@@ -38,13 +38,13 @@ struct SResponseLimits
     std::size_t maxTextBytes = 64u << 10;
 };
 
-// The limits in force: the defaults with the body cap of "Vesk.ini"
-// ("Max Response Size" in [Configuration], in bytes), or what a test set.
-// Safe from any thread.
+// The limits in force: the defaults with the body cap the caller read from
+// "Vesk.ini" ("Max Response Size" in [Configuration], in bytes; 0 for none),
+// or what a test set. Safe from any thread.
 class VESK_EXPORT CResponseLimits
 {
 public:
-    static SResponseLimits Get();
+    static SResponseLimits Get(std::uint64_t configuredMaxBodyBytes);
 
     // Tests only.
     static void SetForTesting(const SResponseLimits& limits);

@@ -23,15 +23,16 @@ std::string CABundlePath(const CConfiguration& config)
     const std::string& bundle = config.GetCABundle();
     if (bundle.empty() || bundle.front() == '/')
         return bundle;
-    return config.GetProgramPath() + "/" + bundle;
+    return config.Paths().GetProgramPath() + "/" + bundle;
 }
 
 std::optional<vesk::win::CProxyInfo> ConfiguredProxy(const CConfiguration& config)
 {
-    if (!config.GetUseProxy())
+    if (!config.UserSettings().GetUseProxy())
         return std::nullopt;
-    return vesk::win::CProxyInfo(config.GetProxyAddress(), config.GetProxyPort(),
-                                 config.GetProxyUserID(), config.GetProxyPassword());
+    return vesk::win::CProxyInfo(
+        config.UserSettings().GetProxyAddress(), config.UserSettings().GetProxyPort(),
+        config.UserSettings().GetProxyUserID(), config.UserSettings().GetProxyPassword());
 }
 } // namespace
 
@@ -46,7 +47,7 @@ std::string CServiceAgentBase::Retrieve(CInternetAddress& address, bool post, bo
 
     const CConfiguration& config = CConfiguration::Instance();
     const std::optional<vesk::win::CProxyInfo> proxy = ConfiguredProxy(config);
-    const SResponseLimits limits = CResponseLimits::Get();
+    const SResponseLimits limits = CResponseLimits::Get(config.GetMaxResponseSize());
     vesk::win::CVeskHttpFile file;
     file.SetCABundle(CABundlePath(config));
     file.SetTimeout(static_cast<long>(limits.exchangeDeadline.count()));

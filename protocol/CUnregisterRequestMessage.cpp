@@ -44,8 +44,9 @@ void CUnregisterRequestMessage::CleanUpPath()
 {
     try
     {
-        const std::string makerFolder = GetMakerFolderForCleanUp(
-            CConfiguration::Instance().GetDataPath(), CPlatformPaths::GetUserDataFolder(false));
+        const std::string makerFolder =
+            GetMakerFolderForCleanUp(CConfiguration::Instance().Paths().GetDataPath(),
+                                     CPlatformPaths::GetUserDataFolder(false));
         if (!makerFolder.empty())
             DeleteDirectoryTree(makerFolder.c_str());
     }

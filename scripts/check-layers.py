@@ -8,6 +8,11 @@ build's generated headers) and of system headers are not layers and pass.
 The engine library keeps the XML library to itself: no header that a
 client file reaches through its project includes may include it.
 
+The build refuses an upward include of a layer's own sources by name (each
+layer compiles with only itself and the layers below on its include path);
+this check adds what the build cannot see: the tests, which are built with
+every layer in view, and includes by relative path.
+
   check-layers.py [ROOT]     check the tree at ROOT (default: this checkout)
   check-layers.py --self-test
 """

@@ -91,7 +91,7 @@ int Measure(const char* name)
 void WriteHeadlinesFile(std::size_t records)
 {
     CConfiguration& configuration = CConfiguration::Instance();
-    configuration.SetNewInstallationIDChecksum("KQ7D2M9XWB4TZR1P", "3f9a0c77e1b2");
+    configuration.Registration().SetNewInstallationIDChecksum("KQ7D2M9XWB4TZR1P", "3f9a0c77e1b2");
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     vesk::common::CHeadline headline;
     headline.SetType("info");
@@ -108,7 +108,7 @@ void WriteHeadlinesFile(std::size_t records)
     headline.SetActivationOldDateTime(at(3600));
     headline.SetExpirationDateTime(at(7200));
     headline.SetDeactivationDateTime(at(10800));
-    vesk::common::CHeadlinesDataMapper file(configuration.GetHeadlinesFilename(), true);
+    vesk::common::CHeadlinesDataMapper file(configuration.Paths().GetHeadlinesFilename(), true);
     char id[32];
     for (std::size_t i = 0; i < records; ++i)
     {

@@ -44,7 +44,8 @@ std::string g_folder;
 void PrepareFolder()
 {
     g_folder = vesk::bench::PrepareBenchFolder("vesk-bench");
-    CConfiguration::Instance().SetNewInstallationIDChecksum("BENCHINSTALLATIO", "benchsum42");
+    CConfiguration::Instance().Registration().SetNewInstallationIDChecksum("BENCHINSTALLATIO",
+                                                                           "benchsum42");
 }
 
 // A list of n headlines that are all displayable now: a fifth featured,
@@ -168,7 +169,7 @@ void BM_PageFloor_KeptCopy(benchmark::State& state)
 // The enciphered fields of the headlines file, in order.
 std::vector<std::string> EncipheredFields()
 {
-    const std::string path = CConfiguration::Instance().GetHeadlinesFilename();
+    const std::string path = CConfiguration::Instance().Paths().GetHeadlinesFilename();
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> fields;
@@ -185,7 +186,8 @@ std::vector<std::string> EncipheredFields()
 CAesCipher InstallationCipher()
 {
     const CConfiguration& c = CConfiguration::Instance();
-    const std::string text = vesk::common::MixKeyStrings(c.GetInstallationID(), c.GetChecksum());
+    const std::string text = vesk::common::MixKeyStrings(c.Registration().GetInstallationID(),
+                                                         c.Registration().GetChecksum());
     char key[16] = {};
     std::memcpy(key, text.data(), std::min<std::size_t>(text.size(), sizeof key));
     const char chain[32] = {};

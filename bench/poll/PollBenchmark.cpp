@@ -180,8 +180,8 @@ void SignUp()
         "/vesk/confirm", body, "Content-Type: application/x-www-form-urlencoded");
     if (confirm.RetrieveMessages(true, true) != 0 || confirm.GetInstallationID().empty())
         throw std::runtime_error("sign-up failed");
-    CConfiguration::Instance().SetNewInstallationIDChecksum(confirm.GetInstallationID(),
-                                                            confirm.GetChecksum());
+    CConfiguration::Instance().Registration().SetNewInstallationIDChecksum(
+        confirm.GetInstallationID(), confirm.GetChecksum());
 }
 
 size_t Collect(char* data, size_t size, size_t count, void* target)

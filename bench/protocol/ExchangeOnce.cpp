@@ -33,8 +33,8 @@ void SignUp()
         "/vesk/confirm", body, "Content-Type: application/x-www-form-urlencoded");
     if (confirm.RetrieveMessages(true, true) != 0)
         throw std::runtime_error("the sign-up was not accepted");
-    CConfiguration::Instance().SetNewInstallationIDChecksum(confirm.GetInstallationID(),
-                                                            confirm.GetChecksum());
+    CConfiguration::Instance().Registration().SetNewInstallationIDChecksum(
+        confirm.GetInstallationID(), confirm.GetChecksum());
 }
 } // namespace
 
@@ -74,8 +74,9 @@ int main(int argc, char** argv)
             "%s after %.3f s; %zu headlines stored (%lld bytes)\n", outcome.c_str(), seconds,
             saved.size(),
             static_cast<long long>(
-                std::filesystem::exists(CConfiguration::Instance().GetHeadlinesFilename())
-                    ? std::filesystem::file_size(CConfiguration::Instance().GetHeadlinesFilename())
+                std::filesystem::exists(CConfiguration::Instance().Paths().GetHeadlinesFilename())
+                    ? std::filesystem::file_size(
+                          CConfiguration::Instance().Paths().GetHeadlinesFilename())
                     : 0));
     }
     catch (const std::exception& e)

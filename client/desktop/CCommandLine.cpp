@@ -1,7 +1,7 @@
 #include "desktop/CCommandLine.h"
 
 #include "VeskUserVersion.h"
-#include "config/CPlatformPaths.h"
+#include "engine/IClientSettings.h"
 #include "text/CClientStrings.h"
 #include "text/CTranslation.h"
 
@@ -68,7 +68,7 @@ CCommandLine::Outcome CCommandLine::Parse(const QStringList& arguments)
         CTranslation::Choose(LanguageOption(arguments), QProcessEnvironment::systemEnvironment());
     if (QCoreApplication::instance() != nullptr)
         CTranslation::Install(
-            m_language, QString::fromStdString(vesk::common::CPlatformPaths::GetProgramPath()));
+            m_language, QString::fromStdString(vesk::common::IClientSettings::ProgramFolder()));
     QCommandLineParser parser;
     parser.setApplicationDescription(CClientStrings::Get(CClientStrings::ProgramDescription));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

@@ -1,7 +1,5 @@
 #include "links/CLinkSessionHosts.h"
 
-#include "config/CConfiguration.h"
-
 #include <QUrl>
 
 namespace vesk::client
@@ -20,8 +18,7 @@ CLinkSessionHosts::CLinkSessionHosts(const std::vector<std::string>& addresses)
 
 CLinkSessionHosts CLinkSessionHosts::Configured(vesk::common::IEngine& engine)
 {
-    const vesk::common::CConfiguration& config = vesk::common::CConfiguration::Instance();
-    std::vector<std::string> addresses = {config.GetMessageURL(), config.GetRegistrationURL()};
+    std::vector<std::string> addresses = engine.Settings().GetServiceURLs();
     for (CInternetRequest::type type :
          {CInternetRequest::RESERVE_FLIGHT, CInternetRequest::RESERVE_CAR,
           CInternetRequest::RESERVE_HOTEL, CInternetRequest::RESERVE_CRUISE,

@@ -2,7 +2,6 @@
 
 #include "CClientTrace.h"
 #include "ClientIds.h"
-#include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
 #include "diagnostics/CVeskLogger.h"
 #include "keyboard/CEmbeddedKeyboard.h"
@@ -27,7 +26,6 @@
 
 namespace vesk::client
 {
-using vesk::common::CConfiguration;
 using vesk::common::CInternetRequest;
 using vesk::common::CVeskException;
 using vesk::common::CVeskLogger;
@@ -127,8 +125,9 @@ void CHeadlineHTMLControl::Load(const std::string& html)
     }
     m_page = html;
     const CPageSecurityPolicy::Kind kind = CPageSecurityPolicy::KindOf(m_navigationMode);
-    m_shownPage = CPageSecurityPolicy::Prepare(m_page, kind, CPageSecurityPolicy::ServiceOrigins(),
-                                               CConfiguration::Instance().GetImagesFolder());
+    m_shownPage = CPageSecurityPolicy::Prepare(
+        m_page, kind, CPageSecurityPolicy::ServiceOrigins(m_engine().Settings()),
+        m_engine().Settings().GetImagesFolder());
     m_signUpPage = kind == CPageSecurityPolicy::SignUpForm;
     m_refusalLogged = false;
     SendPage();
@@ -145,20 +144,19 @@ void CHeadlineHTMLControl::OnPageLoaded(bool ok)
     CClientTrace::Write(QStringLiteral("page loaded ok=%1").arg(ok ? 1 : 0));
 }
 
-void CHeadlineHTMLControl::ApplyProxySettings()
+void CHeadlineHTMLControl::ApplyProxySettings(const vesk::common::IClientSettings& settings)
 {
-    const CConfiguration& config = CConfiguration::Instance();
-    if (!config.GetUseProxy())
+    const vesk::common::IClientSettings::SProxy config = settings.GetProxy();
+    if (!config.use)
     {
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
     }
     else
     {
-        QNetworkProxy proxy(QNetworkProxy::HttpProxy,
-                            QString::fromStdString(config.GetProxyAddress()),
-                            QString::fromStdString(config.GetProxyPort()).toUShort(),
-                            QString::fromStdString(config.GetProxyUserID()),
-                            QString::fromStdString(config.GetProxyPassword()));
+        QNetworkProxy proxy(QNetworkProxy::HttpProxy, QString::fromStdString(config.address),
+                            QString::fromStdString(config.port).toUShort(),
+                            QString::fromStdString(config.userID),
+                            QString::fromStdString(config.password));
         QNetworkProxy::setApplicationProxy(proxy);
     }
     for (CHeadlineHTMLControl* control : Controls())
@@ -214,15 +212,15 @@ void CHeadlineHTMLControl::EnsureBrowser()
     m_pageLost = false;
     if (!m_process->Start())
         return;
-    ApplyProxySettings();
-    const CConfiguration& config = CConfiguration::Instance();
+    const vesk::common::IClientSettings& config = m_engine().Settings();
+    ApplyProxySettings(config);
     std::string caBundle = config.GetCABundle();
     if (!caBundle.empty() && caBundle.front() != '/')
         caBundle = config.GetProgramPath() + "/" + caBundle;
     m_process->Send(CBrowserMessage::Start,
                     {QByteArray::number(static_cast<qulonglong>(winId())), Number(width()),
                      Number(height()), QByteArray::fromStdString(config.GetImagesFolder()),
-                     CPageSecurityPolicy::ServiceOrigins().join(QLatin1Char(' ')).toUtf8(),
+                     CPageSecurityPolicy::ServiceOrigins(config).join(QLatin1Char(' ')).toUtf8(),
                      QByteArray::fromStdString(caBundle), CTranslation::Current().toUtf8(),
                      window()->windowTitle().toUtf8(), accessibleName().toUtf8()});
     SendPage();

@@ -59,7 +59,7 @@ public:
 
     // Hands the user's proxy settings to whatever the pages load, in this
     // process and in running browser helpers.
-    static void ApplyProxySettings();
+    static void ApplyProxySettings(const vesk::common::IClientSettings& settings);
 
     // The part of a form's target that the engine posts to: the text up to
     // its first control character, without scheme and host.

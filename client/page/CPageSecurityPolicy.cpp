@@ -1,7 +1,6 @@
 #include "page/CPageSecurityPolicy.h"
 
 #include "ClientIds.h"
-#include "config/CConfiguration.h"
 
 #include <QCryptographicHash>
 #include <QUrl>
@@ -53,13 +52,12 @@ CPageSecurityPolicy::Kind CPageSecurityPolicy::KindOf(int navigationMode)
     }
 }
 
-QStringList CPageSecurityPolicy::ServiceOrigins()
+QStringList CPageSecurityPolicy::ServiceOrigins(const vesk::common::IClientSettings& settings)
 {
-    const vesk::common::CConfiguration& config = vesk::common::CConfiguration::Instance();
     QStringList origins;
-    for (const std::string* address : {&config.GetMessageURL(), &config.GetRegistrationURL()})
+    for (const std::string& address : settings.GetServiceURLs())
     {
-        const QString origin = OriginOf(*address);
+        const QString origin = OriginOf(address);
         if (!origin.isEmpty() && !origins.contains(origin))
             origins.append(origin);
     }

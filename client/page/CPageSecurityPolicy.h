@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/IClientSettings.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,7 @@ public:
     static Kind KindOf(int navigationMode);
     // The origins (scheme://host[:port]) of the service's configured
     // addresses.
-    static QStringList ServiceOrigins();
+    static QStringList ServiceOrigins(const vesk::common::IClientSettings& settings);
     static QString Policy(Kind kind, const QStringList& serviceOrigins);
     // The page as the view gets it: the policy's <meta> first (after a
     // leading document type, which keeps the page's rendering mode), and

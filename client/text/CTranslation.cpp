@@ -1,6 +1,6 @@
 #include "text/CTranslation.h"
 
-#include "config/CStringTable.h"
+#include "engine/IClientSettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -98,8 +98,8 @@ void CTranslation::Install(const QString& language, const QString& programFolder
     const QLocale system = QLocale::system();
     QLocale::setDefault(
         BaseLanguage(system.name()) == installed.language ? system : QLocale(installed.language));
-    vesk::common::CStringTable::LoadLanguage(programFolder.toStdString(),
-                                             installed.language.toStdString());
+    vesk::common::IClientSettings::LoadEngineLanguage(programFolder.toStdString(),
+                                                      installed.language.toStdString());
 }
 
 QString CTranslation::Current()

@@ -3,8 +3,6 @@
 #include "CClientResources.h"
 #include "CClientTrace.h"
 #include "ClientIds.h"
-#include "config/CConfiguration.h"
-#include "config/CSettingsFile.h"
 #include "desktop/CDesktopSession.h"
 #include "desktop/CWindowActivation.h"
 #include "diagnostics/CVeskLogger.h"
@@ -34,7 +32,6 @@
 
 namespace vesk::client
 {
-using vesk::common::CConfiguration;
 using vesk::common::CInternetRequest;
 using vesk::common::CVeskLogger;
 using vesk::common::SeverityNote;
@@ -45,7 +42,8 @@ namespace
 constexpr const char* kSettingsResetNotice =
     QT_TRANSLATE_NOOP("vesk::client::CMainWindow",
                       "Some saved settings were damaged and have been reset; see the log.");
-static_assert(std::string_view(kSettingsResetNotice) == vesk::common::CSettingsFile::DamagedNotice);
+static_assert(std::string_view(kSettingsResetNotice) ==
+              vesk::common::IClientSettings::DamagedNotice);
 
 constexpr int StatusBarHeight = 20;
 } // namespace
@@ -181,7 +179,7 @@ QPoint CMainWindow::ClampPosition(const QPoint& saved, const QSize& size, const 
 
 void CMainWindow::RestorePosition()
 {
-    const CConfiguration& config = CConfiguration::Instance();
+    const vesk::common::IClientSettings& config = m_engine().Settings();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen != nullptr ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
     move(ClampPosition({config.GetMainWindowLeft(), config.GetMainWindowTop()},
@@ -196,7 +194,7 @@ void CMainWindow::StartEngine()
         m_engineStarted = true;
         // A damaged settings file found at start: said once, over the status
         // pane for a while (the log has the details).
-        const std::string notice = CConfiguration::Instance().TakeSettingsNotice();
+        const std::string notice = m_engine().Settings().TakeSettingsNotice();
         if (!notice.empty() && m_statusBar != nullptr)
             m_statusBar->showMessage(notice == kSettingsResetNotice
                                          ? tr(kSettingsResetNotice)
@@ -313,7 +311,7 @@ void CMainWindow::OnHeadlineControlInitialized()
         m_pageReady = true;
         ReloadPage();
         // Without a tray host the window is the only way in.
-        const bool visible = !m_startHidden && CConfiguration::Instance().GetMainWindowState();
+        const bool visible = !m_startHidden && m_engine().Settings().GetMainWindowState();
         if (visible || !TrayExpected())
             show();
         else
@@ -408,7 +406,7 @@ void CMainWindow::ShutdownVesk(bool fEndSession)
     }
     try
     {
-        CConfiguration& config = CConfiguration::Instance();
+        vesk::common::IClientSettings& config = m_engine().Settings();
         if (!m_startHidden || m_shownOnce)
             config.SetMainWindowState(isVisible());
         config.SetMainWindowLeft(frameGeometry().left());

@@ -1,7 +1,5 @@
 #include "window/CProxySettingsDlg.h"
 
-#include "config/CConfiguration.h"
-
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,7 +12,6 @@
 
 namespace vesk::client
 {
-using vesk::common::CConfiguration;
 
 namespace
 {
@@ -26,21 +23,22 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const std::string& text)
 }
 } // namespace
 
-CProxySettingsDlg::CProxySettingsDlg(QWidget* parent) : QDialog(parent)
+CProxySettingsDlg::CProxySettingsDlg(vesk::common::IClientSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings)
 {
-    const CConfiguration& config = CConfiguration::Instance();
+    const vesk::common::IClientSettings::SProxy proxy = settings.GetProxy();
     setWindowTitle(tr("Proxy Settings"));
     setObjectName(QStringLiteral("proxySettings"));
     m_useProxy = new QCheckBox(tr("Use proxy server for this connection"), this);
     m_useProxy->setObjectName(QStringLiteral("useProxy"));
-    m_useProxy->setChecked(config.GetUseProxy());
-    m_address = MakeEdit(this, "address", config.GetProxyAddress());
-    m_port = MakeEdit(this, "port", config.GetProxyPort());
+    m_useProxy->setChecked(proxy.use);
+    m_address = MakeEdit(this, "address", proxy.address);
+    m_port = MakeEdit(this, "port", proxy.port);
     m_port->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
     auto* group = new QGroupBox(tr("Optional UserID and Password"), this);
-    m_userId = MakeEdit(group, "userId", config.GetProxyUserID());
-    m_password = MakeEdit(group, "password", config.GetProxyPassword());
+    m_userId = MakeEdit(group, "userId", proxy.userID);
+    m_password = MakeEdit(group, "password", proxy.password);
     m_password->setEchoMode(QLineEdit::Password);
 
     auto* serverForm = new QFormLayout;
@@ -91,14 +89,10 @@ void CProxySettingsDlg::ApplyEnablingRule()
 
 void CProxySettingsDlg::Save()
 {
-    CConfiguration& config = CConfiguration::Instance();
-    const bool ticked = m_useProxy->isChecked();
     // Ticked: all five values in one change of the settings file.
-    const bool saved = ticked ? config.SetProxySettings(true, m_address->text().toStdString(),
-                                                        m_port->text().toStdString(),
-                                                        m_userId->text().toStdString(),
-                                                        m_password->text().toStdString())
-                              : config.SetUseProxy(false);
+    const bool saved = m_settings.SetProxy(
+        {m_useProxy->isChecked(), m_address->text().toStdString(), m_port->text().toStdString(),
+         m_userId->text().toStdString(), m_password->text().toStdString()});
     // The settings hold for this run either way; the user learns that they
     // were not kept for the next one.
     if (!saved)

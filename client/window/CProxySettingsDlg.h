@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/IClientSettings.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -16,7 +18,7 @@ class CProxySettingsDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CProxySettingsDlg(QWidget* parent = nullptr);
+    explicit CProxySettingsDlg(vesk::common::IClientSettings& settings, QWidget* parent = nullptr);
 
     bool IsOkEnabled() const;
 
@@ -25,6 +27,7 @@ private:
     void OnChange();
     void Save();
 
+    vesk::common::IClientSettings& m_settings;
     QCheckBox* m_useProxy; // all owned by the dialog
     QLineEdit* m_address;
     QLineEdit* m_port;

@@ -2,7 +2,6 @@
 
 #include "CClientTrace.h"
 #include "ClientIds.h"
-#include "config/CConfiguration.h"
 #include "desktop/CAutostart.h"
 #include "desktop/CDesktopSession.h"
 #include "diagnostics/CVeskLogger.h"
@@ -22,7 +21,6 @@
 
 namespace vesk::client
 {
-using vesk::common::CConfiguration;
 using vesk::common::CVeskLogger;
 
 CWindowCommands::CWindowCommands(CMainWindow& window, vesk::common::EngineAccessor engine,
@@ -78,7 +76,7 @@ QWidget* CWindowCommands::DialogParent() const
 
 void CWindowCommands::ReadSoundSwitch()
 {
-    m_soundEnabled = CConfiguration::Instance().GetAudibleNotification();
+    m_soundEnabled = m_engine().Settings().GetAudibleNotification();
 }
 
 void CWindowCommands::UpdateMenu()
@@ -106,8 +104,7 @@ void CWindowCommands::OnClickHelp()
     try
     {
         // The manual sits beside the configured help file name, as HTML.
-        const QFileInfo configured(
-            QString::fromStdString(CConfiguration::Instance().GetHelpFilename()));
+        const QFileInfo configured(QString::fromStdString(m_engine().Settings().GetHelpFilename()));
         const QString manual = configured.path() + QLatin1Char('/') +
                                configured.completeBaseName() + QStringLiteral(".html");
         if (!QFileInfo(manual).isFile())
@@ -134,7 +131,7 @@ void CWindowCommands::OnClickEnableSound()
     try
     {
         m_soundEnabled = !m_soundEnabled;
-        if (!CConfiguration::Instance().SetAudibleNotification(m_soundEnabled))
+        if (!m_engine().Settings().SetAudibleNotification(m_soundEnabled))
             m_window.ShowError(QCoreApplication::translate("vesk::client::CMainWindow", failure));
     }
     catch (...)
@@ -164,10 +161,10 @@ void CWindowCommands::OnClickProxySettings()
 {
     if (m_proxyDialog)
         return;
-    CProxySettingsDlg dialog(&m_window);
+    CProxySettingsDlg dialog(m_engine().Settings(), &m_window);
     m_proxyDialog = &dialog;
     if (dialog.exec() == QDialog::Accepted)
-        CHeadlineHTMLControl::ApplyProxySettings();
+        CHeadlineHTMLControl::ApplyProxySettings(m_engine().Settings());
 }
 
 void CWindowCommands::Exit()

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     {
         vesk::common::CEncryptedStringFile file(
-            vesk::common::CConfiguration::Instance().GetHeadlinesFilename(), true);
+            vesk::common::CConfiguration::Instance().Paths().GetHeadlinesFilename(), true);
         std::size_t from = 0;
         while (from < input.size())
         {

@@ -34,7 +34,8 @@ inline void Initialize()
     ::setenv("TZ", "UTC", 1);
     ::tzset();
     EnterSandbox();
-    common::CConfiguration::Instance().SetNewInstallationIDChecksum(kInstallationID, kChecksum);
+    common::CConfiguration::Instance().Registration().SetNewInstallationIDChecksum(kInstallationID,
+                                                                                   kChecksum);
     common::CVeskTime::SetClock(&FixedNow);
 }
 

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     {
-        std::ofstream out(vesk::common::CConfiguration::Instance().GetHeadlinesFilename(),
+        std::ofstream out(vesk::common::CConfiguration::Instance().Paths().GetHeadlinesFilename(),
                           std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }

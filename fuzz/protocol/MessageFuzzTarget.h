@@ -40,7 +40,7 @@ public:
 inline std::string InputFile()
 {
     static const std::string name =
-        std::filesystem::path(common::CConfiguration::Instance().GetMessagesFilename())
+        std::filesystem::path(common::CConfiguration::Instance().Paths().GetMessagesFilename())
             .parent_path()
             .string() +
         "/fuzz-input.xml";

@@ -14,7 +14,7 @@ set(_fake ${CMAKE_CURRENT_LIST_DIR}/fake/CFakeEngine.cpp)
 # The program with the driven stand-in for its engine.
 add_executable(VeskDriven ${CMAKE_CURRENT_LIST_DIR}/fake/DrivenMain.cpp ${_fake})
 target_include_directories(VeskDriven PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fake)
-target_link_libraries(VeskDriven PRIVATE VeskClient)
+target_link_libraries(VeskDriven PRIVATE VeskClient VeskLib)
 if(TARGET VeskBrowserHost)
   add_dependencies(VeskDriven VeskBrowserHost VeskProgramFiles)
 endif()
@@ -22,7 +22,7 @@ endif()
 # The real program with the engine's clock driven from a file, for the tests
 # of the system's sleep and network (gui/test_system_events.py).
 add_executable(VeskShiftedClock ${CMAKE_CURRENT_LIST_DIR}/system/ShiftedClockMain.cpp)
-target_link_libraries(VeskShiftedClock PRIVATE VeskClient)
+target_link_libraries(VeskShiftedClock PRIVATE VeskClient VeskLib)
 
 vesk_add_test(client_unit_tests
   ${CMAKE_CURRENT_LIST_DIR}/unit/CClientTestApp.cpp

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <sys/stat.h>
+#include <variant>
 
 using vesk::common::CConfiguration;
 using vesk::common::CIniFile;
@@ -54,29 +55,29 @@ TEST(Configuration, FreshMachineCreatesFoldersAndTakesDefaults)
     EXPECT_EQ(Mode(data), 0700u);
     EXPECT_EQ(Mode(data + "/Updates"), 0700u);
 
-    EXPECT_EQ(c.GetProgramPath(), program);
-    EXPECT_EQ(c.GetDataPath(), data);
-    EXPECT_EQ(c.GetConfigurationFilename(), program + "/./Vesk.ini");
-    EXPECT_EQ(c.GetConfiguration2Filename(), data + "/Vesk.dat");
-    EXPECT_EQ(c.GetEncryptionKeyFilename(), program + "/./VeskD.key");
-    EXPECT_EQ(c.GetHelpFilename(), program + "/hlp/Vesk.chm");
-    EXPECT_EQ(c.GetLogFilename(), data + "/./Vesk.log");
-    EXPECT_EQ(c.GetMessagesFilename(), data + "/./systray.xml");
-    EXPECT_EQ(c.GetHeadlinesFilename(), data + "/./Headlines.dat");
-    EXPECT_EQ(c.GetDisplayableHeadlinesFilename(), data + "/./HeadlinesLast.dat");
-    EXPECT_EQ(c.GetUpdatesFilename(), data + "/./Updates.dat");
-    EXPECT_EQ(c.GetUpdatesFolder(), data + "/Updates");
-    EXPECT_EQ(c.GetInstallScriptFilename(), data + "/Updates/Install.dat");
-    EXPECT_EQ(c.GetImagesFolder(), program + "/Images");
+    EXPECT_EQ(c.Paths().GetProgramPath(), program);
+    EXPECT_EQ(c.Paths().GetDataPath(), data);
+    EXPECT_EQ(c.Paths().GetConfigurationFilename(), program + "/./Vesk.ini");
+    EXPECT_EQ(c.Paths().GetConfiguration2Filename(), data + "/Vesk.dat");
+    EXPECT_EQ(c.Paths().GetEncryptionKeyFilename(), program + "/./VeskD.key");
+    EXPECT_EQ(c.Paths().GetHelpFilename(), program + "/hlp/Vesk.chm");
+    EXPECT_EQ(c.Paths().GetLogFilename(), data + "/./Vesk.log");
+    EXPECT_EQ(c.Paths().GetMessagesFilename(), data + "/./systray.xml");
+    EXPECT_EQ(c.Paths().GetHeadlinesFilename(), data + "/./Headlines.dat");
+    EXPECT_EQ(c.Paths().GetDisplayableHeadlinesFilename(), data + "/./HeadlinesLast.dat");
+    EXPECT_EQ(c.Paths().GetUpdatesFilename(), data + "/./Updates.dat");
+    EXPECT_EQ(c.Paths().GetUpdatesFolder(), data + "/Updates");
+    EXPECT_EQ(c.Paths().GetInstallScriptFilename(), data + "/Updates/Install.dat");
+    EXPECT_EQ(c.Paths().GetImagesFolder(), program + "/Images");
 
-    EXPECT_TRUE(c.GetAudibleNotification());
-    EXPECT_TRUE(c.GetMainWindowState());
-    EXPECT_EQ(c.GetMainWindowLeft(), 0);
-    EXPECT_EQ(c.GetMainWindowTop(), 0);
-    EXPECT_FALSE(c.GetUseProxy());
-    EXPECT_EQ(c.GetProxyAddress(), "");
-    EXPECT_EQ(c.GetInstallationID(), "");
-    EXPECT_EQ(c.GetChecksum(), "");
+    EXPECT_TRUE(c.UserSettings().GetAudibleNotification());
+    EXPECT_TRUE(c.UserSettings().GetMainWindowState());
+    EXPECT_EQ(c.UserSettings().GetMainWindowLeft(), 0);
+    EXPECT_EQ(c.UserSettings().GetMainWindowTop(), 0);
+    EXPECT_FALSE(c.UserSettings().GetUseProxy());
+    EXPECT_EQ(c.UserSettings().GetProxyAddress(), "");
+    EXPECT_EQ(c.Registration().GetInstallationID(), "");
+    EXPECT_EQ(c.Registration().GetChecksum(), "");
 
     EXPECT_TRUE(std::regex_match(c.GetVersion(), std::regex(R"(\d+\.\d\d\.\d\d\d)")))
         << c.GetVersion();
@@ -183,11 +184,11 @@ TEST_P(ConfigurationSettings, StoredTextReadsAsTabled)
 {
     WriteDataFile(GetParam().stored);
     const auto c = CConfiguration::CreateDetached();
-    EXPECT_EQ(c->GetAudibleNotification(), GetParam().audible);
-    EXPECT_EQ(c->GetUseProxy(), GetParam().useProxy);
-    EXPECT_EQ(c->GetMainWindowState(), GetParam().visible);
-    EXPECT_EQ(c->GetMainWindowLeft(), GetParam().left);
-    EXPECT_EQ(c->GetMainWindowTop(), GetParam().top);
+    EXPECT_EQ(c->UserSettings().GetAudibleNotification(), GetParam().audible);
+    EXPECT_EQ(c->UserSettings().GetUseProxy(), GetParam().useProxy);
+    EXPECT_EQ(c->UserSettings().GetMainWindowState(), GetParam().visible);
+    EXPECT_EQ(c->UserSettings().GetMainWindowLeft(), GetParam().left);
+    EXPECT_EQ(c->UserSettings().GetMainWindowTop(), GetParam().top);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,17 +208,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Configuration, SettersWriteThroughTrimmedAndOwnerOnly)
 {
     CConfiguration& c = CConfiguration::Instance();
-    c.SetAudibleNotification(false);
-    c.SetUseProxy(true);
-    c.SetProxyAddress("  proxy.example \t\r\n");
-    c.SetProxyPort(" 3128 ");
-    c.SetProxyUserID("\tuser ");
-    c.SetProxyPassword(" secret ");
-    c.SetMainWindowState(false);
-    c.SetMainWindowLeft(-5);
-    c.SetMainWindowTop(40);
-    c.SetRegisterURLResource("cgi/confirm");
-    c.SetRegisterPostData("name=x");
+    c.UserSettings().SetAudibleNotification(false);
+    c.UserSettings().SetUseProxy(true);
+    c.UserSettings().SetProxyAddress("  proxy.example \t\r\n");
+    c.UserSettings().SetProxyPort(" 3128 ");
+    c.UserSettings().SetProxyUserID("\tuser ");
+    c.UserSettings().SetProxyPassword(" secret ");
+    c.UserSettings().SetMainWindowState(false);
+    c.UserSettings().SetMainWindowLeft(-5);
+    c.UserSettings().SetMainWindowTop(40);
+    c.Registration().SetRegisterURLResource("cgi/confirm");
+    c.Registration().SetRegisterPostData("name=x");
 
     EXPECT_EQ(Stored("Settings", "Audible Notification"), "FALSE");
     EXPECT_EQ(Stored("Settings", "Use Proxy Settings"), "TRUE");
@@ -233,17 +234,32 @@ TEST(Configuration, SettersWriteThroughTrimmedAndOwnerOnly)
     EXPECT_EQ(Mode(DataFile()), 0600u);
 
     const auto next = CConfiguration::CreateDetached();
-    EXPECT_FALSE(next->GetAudibleNotification());
-    EXPECT_TRUE(next->GetUseProxy());
-    EXPECT_EQ(next->GetProxyAddress(), "proxy.example");
-    EXPECT_EQ(next->GetProxyPort(), "3128");
-    EXPECT_EQ(next->GetProxyUserID(), "user");
-    EXPECT_EQ(next->GetProxyPassword(), "secret");
-    EXPECT_FALSE(next->GetMainWindowState());
-    EXPECT_EQ(next->GetMainWindowLeft(), -5);
-    EXPECT_EQ(next->GetMainWindowTop(), 40);
-    EXPECT_EQ(next->GetRegisterURLResource(), "cgi/confirm");
-    EXPECT_EQ(next->GetRegisterPostData(), "");
+    EXPECT_FALSE(next->UserSettings().GetAudibleNotification());
+    EXPECT_TRUE(next->UserSettings().GetUseProxy());
+    EXPECT_EQ(next->UserSettings().GetProxyAddress(), "proxy.example");
+    EXPECT_EQ(next->UserSettings().GetProxyPort(), "3128");
+    EXPECT_EQ(next->UserSettings().GetProxyUserID(), "user");
+    EXPECT_EQ(next->UserSettings().GetProxyPassword(), "secret");
+    EXPECT_FALSE(next->UserSettings().GetMainWindowState());
+    EXPECT_EQ(next->UserSettings().GetMainWindowLeft(), -5);
+    EXPECT_EQ(next->UserSettings().GetMainWindowTop(), 40);
+    EXPECT_EQ(next->Registration().GetRegisterURLResource(), "cgi/confirm");
+    EXPECT_EQ(next->Registration().GetRegisterPostData(), "");
+}
+
+// A setting asked for, or set, as a kind its row does not hold is refused
+// and the file keeps what it held.
+TEST(Configuration, ASettingOfAnotherKindIsRefused)
+{
+    using Key = vesk::common::CUserSettings::Key;
+    CConfiguration& c = CConfiguration::Instance();
+    ASSERT_TRUE(c.UserSettings().SetText(Key::ProxyPort, " 8080 "));
+    EXPECT_EQ(c.UserSettings().Text(Key::ProxyPort), "8080");
+    EXPECT_THROW(c.UserSettings().SetFlag(Key::ProxyPort, true), std::bad_variant_access);
+    EXPECT_THROW(c.UserSettings().SetNumber(Key::UseProxy, 1), std::bad_variant_access);
+    EXPECT_THROW((void)c.UserSettings().Number(Key::ProxyPort), std::bad_variant_access);
+    EXPECT_EQ(Stored("Settings", "Proxy Port"), "8080");
+    EXPECT_EQ(Stored("Settings", "Use Proxy Settings"), "");
 }
 
 TEST(Configuration, ClearTextInstallationIdIsConverted)
@@ -251,8 +267,8 @@ TEST(Configuration, ClearTextInstallationIdIsConverted)
     WriteDataFile("[Registration]\nInstallation ID=ABCDEFGH12345678\nChecksum=ck42\n");
     {
         const auto c = CConfiguration::CreateDetached();
-        EXPECT_EQ(c->GetInstallationID(), "ABCDEFGH12345678");
-        EXPECT_EQ(c->GetChecksum(), "ck42");
+        EXPECT_EQ(c->Registration().GetInstallationID(), "ABCDEFGH12345678");
+        EXPECT_EQ(c->Registration().GetChecksum(), "ck42");
     }
     const std::string id = Stored("Registration", "Installation ID");
     EXPECT_EQ(id.size(), 32u);
@@ -260,8 +276,8 @@ TEST(Configuration, ClearTextInstallationIdIsConverted)
     EXPECT_EQ(CTestEnvironment::ReadFile(DataFile()).find("ABCDEFGH"), std::string::npos);
 
     const auto again = CConfiguration::CreateDetached();
-    EXPECT_EQ(again->GetInstallationID(), "ABCDEFGH12345678");
-    EXPECT_EQ(again->GetChecksum(), "ck42");
+    EXPECT_EQ(again->Registration().GetInstallationID(), "ABCDEFGH12345678");
+    EXPECT_EQ(again->Registration().GetChecksum(), "ck42");
     EXPECT_EQ(Stored("Registration", "Installation ID"), id);
 }
 
@@ -269,37 +285,37 @@ TEST(Configuration, ProxyPasswordSurvivesANewInstallationKey)
 {
     {
         const auto c = CConfiguration::CreateDetached();
-        c->SetProxyPassword("pa55word");
+        c->UserSettings().SetProxyPassword("pa55word");
         const std::string before = Stored("Settings", "Proxy Password");
-        c->SetNewInstallationIDChecksum("0123456789ABCDEF", "checksum-9");
+        c->Registration().SetNewInstallationIDChecksum("0123456789ABCDEF", "checksum-9");
         EXPECT_NE(Stored("Settings", "Proxy Password"), before);
-        EXPECT_EQ(c->GetInstallationID(), "0123456789ABCDEF");
-        EXPECT_EQ(c->GetProxyPassword(), "pa55word");
+        EXPECT_EQ(c->Registration().GetInstallationID(), "0123456789ABCDEF");
+        EXPECT_EQ(c->UserSettings().GetProxyPassword(), "pa55word");
     }
     {
         const auto next = CConfiguration::CreateDetached();
-        EXPECT_EQ(next->GetInstallationID(), "0123456789ABCDEF");
-        EXPECT_EQ(next->GetChecksum(), "checksum-9");
-        EXPECT_EQ(next->GetProxyPassword(), "pa55word");
-        next->SetNewChecksum("other");
-        next->SetNewInstallationID("FEDCBA9876543210");
+        EXPECT_EQ(next->Registration().GetInstallationID(), "0123456789ABCDEF");
+        EXPECT_EQ(next->Registration().GetChecksum(), "checksum-9");
+        EXPECT_EQ(next->UserSettings().GetProxyPassword(), "pa55word");
+        next->Registration().SetNewChecksum("other");
+        next->Registration().SetNewInstallationID("FEDCBA9876543210");
     }
     const auto last = CConfiguration::CreateDetached();
-    EXPECT_EQ(last->GetInstallationID(), "FEDCBA9876543210");
-    EXPECT_EQ(last->GetChecksum(), "other");
-    EXPECT_EQ(last->GetProxyPassword(), "pa55word");
+    EXPECT_EQ(last->Registration().GetInstallationID(), "FEDCBA9876543210");
+    EXPECT_EQ(last->Registration().GetChecksum(), "other");
+    EXPECT_EQ(last->UserSettings().GetProxyPassword(), "pa55word");
 }
 
 TEST(Configuration, StoreKeysComeFromTheProgramIni)
 {
     {
         const auto c = CConfiguration::CreateDetached();
-        c->SetNewInstallationIDChecksum("0123456789ABCDEF", "ck");
+        c->Registration().SetNewInstallationIDChecksum("0123456789ABCDEF", "ck");
     }
     CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni() +
                                       "Store Key 1=abcde;fghi\nStore Key 2=jklmnopqrst\n");
     const auto other = CConfiguration::CreateDetached();
-    EXPECT_NE(other->GetInstallationID(), "0123456789ABCDEF");
+    EXPECT_NE(other->Registration().GetInstallationID(), "0123456789ABCDEF");
 }
 
 TEST(Configuration, DamagedSettingsFileStartsWithDefaultsForWhatCannotBeRead)
@@ -311,10 +327,10 @@ TEST(Configuration, DamagedSettingsFileStartsWithDefaultsForWhatCannotBeRead)
     WriteDataFile(text);
     {
         const auto c = CConfiguration::CreateDetached();
-        EXPECT_EQ(c->GetProxyPassword(), "");
-        EXPECT_EQ(c->GetInstallationID(), "");
-        EXPECT_EQ(c->GetProxyAddress(), "proxy.example");
-        EXPECT_EQ(c->GetMainWindowTop(), 42);
+        EXPECT_EQ(c->UserSettings().GetProxyPassword(), "");
+        EXPECT_EQ(c->Registration().GetInstallationID(), "");
+        EXPECT_EQ(c->UserSettings().GetProxyAddress(), "proxy.example");
+        EXPECT_EQ(c->UserSettings().GetMainWindowTop(), 42);
         EXPECT_FALSE(c->TakeSettingsNotice().empty());
         EXPECT_EQ(c->TakeSettingsNotice(), ""); // told once
     }
@@ -341,7 +357,7 @@ TEST(Configuration, DamagedSettingsFileStartsWithDefaultsForWhatCannotBeRead)
     // The next start finds a sound file and says nothing.
     const auto again = CConfiguration::CreateDetached();
     EXPECT_EQ(again->TakeSettingsNotice(), "");
-    EXPECT_EQ(again->GetProxyAddress(), "proxy.example");
+    EXPECT_EQ(again->UserSettings().GetProxyAddress(), "proxy.example");
 }
 
 TEST(Configuration, FolderInPlaceOfTheSettingsFileIsMovedAside)
@@ -349,10 +365,10 @@ TEST(Configuration, FolderInPlaceOfTheSettingsFileIsMovedAside)
     std::filesystem::create_directories(DataFile() + "/inner");
     const auto c = CConfiguration::CreateDetached();
     EXPECT_FALSE(c->TakeSettingsNotice().empty());
-    EXPECT_TRUE(c->SetProxySettings(true, "p.example", "8080", "u", "pw"));
+    EXPECT_TRUE(c->UserSettings().SetProxySettings(true, "p.example", "8080", "u", "pw"));
     const auto again = CConfiguration::CreateDetached();
-    EXPECT_EQ(again->GetProxyAddress(), "p.example");
-    EXPECT_EQ(again->GetProxyPassword(), "pw");
+    EXPECT_EQ(again->UserSettings().GetProxyAddress(), "p.example");
+    EXPECT_EQ(again->UserSettings().GetProxyPassword(), "pw");
 }
 
 int FailEveryWrite(vesk::common::CFileSystem::Operation operation, const char*)
@@ -364,14 +380,14 @@ int FailEveryWrite(vesk::common::CFileSystem::Operation operation, const char*)
 TEST(Configuration, UnwritableDataFolderKeepsWorkingInMemory)
 {
     CConfiguration& c = CConfiguration::Instance();
-    c.SetMainWindowTop(7);
+    c.UserSettings().SetMainWindowTop(7);
     const std::string before = CTestEnvironment::ReadFile(DataFile());
     vesk::common::CFileSystem::SetFaultHook(&FailEveryWrite);
-    EXPECT_FALSE(c.SetMainWindowTop(8));
-    EXPECT_FALSE(c.SetAudibleNotification(false));
+    EXPECT_FALSE(c.UserSettings().SetMainWindowTop(8));
+    EXPECT_FALSE(c.UserSettings().SetAudibleNotification(false));
     vesk::common::CFileSystem::SetFaultHook(nullptr);
-    EXPECT_EQ(c.GetMainWindowTop(), 8);
-    EXPECT_FALSE(c.GetAudibleNotification());
+    EXPECT_EQ(c.UserSettings().GetMainWindowTop(), 8);
+    EXPECT_FALSE(c.UserSettings().GetAudibleNotification());
     EXPECT_EQ(CTestEnvironment::ReadFile(DataFile()), before);
 }
 
@@ -388,7 +404,7 @@ TEST(Configuration, EveryFailedStepOfASaveIsLoggedAndReported)
 {
     using Op = vesk::common::CFileSystem::Operation;
     CConfiguration& c = CConfiguration::Instance();
-    ASSERT_TRUE(c.SetMainWindowTop(1));
+    ASSERT_TRUE(c.UserSettings().SetMainWindowTop(1));
     const std::string log = CTestEnvironment::DataPath() + "/Vesk.log";
     const std::string reason = std::strerror(ENOSPC);
     const struct
@@ -408,8 +424,8 @@ TEST(Configuration, EveryFailedStepOfASaveIsLoggedAndReported)
         SCOPED_TRACE(c2.text);
         const std::size_t logBefore = CTestEnvironment::ReadFile(log).size();
         g_failingStep = static_cast<int>(c2.step);
-        EXPECT_FALSE(c.SetMainWindowTop(2));
-        EXPECT_FALSE(c.SetProxySettings(true, "a", "1", "u", "p"));
+        EXPECT_FALSE(c.UserSettings().SetMainWindowTop(2));
+        EXPECT_FALSE(c.UserSettings().SetProxySettings(true, "a", "1", "u", "p"));
         g_failingStep = -1;
         const std::string written = CTestEnvironment::ReadFile(log).substr(logBefore);
         EXPECT_NE(written.find("Error <vesk::common::CIniFile::SetValues()>: Could not save "
@@ -454,17 +470,17 @@ TEST(Configuration, WritesFindTheFoldersOnceAndMakeAVanishedDataFolderAgain)
     CConfiguration& c = CConfiguration::Instance();
     {
         SFolderHook hook;
-        EXPECT_TRUE(c.SetMainWindowTop(11));
-        EXPECT_TRUE(c.SetProxySettings(true, "p", "1", "u", "pw"));
-        EXPECT_TRUE(c.SetRegisterURLResource("r"));
-        EXPECT_TRUE(c.SetNewInstallationIDChecksum("0123456789ABCDEF", "ck"));
+        EXPECT_TRUE(c.UserSettings().SetMainWindowTop(11));
+        EXPECT_TRUE(c.UserSettings().SetProxySettings(true, "p", "1", "u", "pw"));
+        EXPECT_TRUE(c.Registration().SetRegisterURLResource("r"));
+        EXPECT_TRUE(c.Registration().SetNewInstallationIDChecksum("0123456789ABCDEF", "ck"));
         EXPECT_EQ(g_folderOperations.load(), 0);
     }
 
     // The data folder is removed while the program runs (as by an
     // uninstall): the next write makes it again, owner-only.
     std::filesystem::remove_all(CTestEnvironment::DataHome() + "/Larkmoor Zerazori");
-    EXPECT_TRUE(c.SetMainWindowLeft(12));
+    EXPECT_TRUE(c.UserSettings().SetMainWindowLeft(12));
     EXPECT_EQ(Mode(CTestEnvironment::DataHome() + "/Larkmoor Zerazori"), 0700u);
     EXPECT_EQ(Mode(CTestEnvironment::DataPath()), 0700u);
     EXPECT_EQ(Stored("Settings", "Main Window Left"), "12");
@@ -474,24 +490,25 @@ TEST(Configuration, WritesFindTheFoldersOnceAndMakeAVanishedDataFolderAgain)
     {
         SFolderHook hook;
         g_folderFault = EACCES;
-        EXPECT_FALSE(c.SetMainWindowLeft(13));
-        EXPECT_FALSE(c.SetProxyPassword("other"));
+        EXPECT_FALSE(c.UserSettings().SetMainWindowLeft(13));
+        EXPECT_FALSE(c.UserSettings().SetProxyPassword("other"));
     }
-    EXPECT_EQ(c.GetMainWindowLeft(), 13);
-    EXPECT_EQ(c.GetProxyPassword(), "other");
+    EXPECT_EQ(c.UserSettings().GetMainWindowLeft(), 13);
+    EXPECT_EQ(c.UserSettings().GetProxyPassword(), "other");
     EXPECT_FALSE(std::filesystem::exists(DataFile()));
 }
 
 TEST(Configuration, WhileUnregisteredAWriteTakesUpARegistrationStoredMeanwhile)
 {
     const auto early = CConfiguration::CreateDetached();
-    EXPECT_EQ(early->GetInstallationID(), "");
-    CConfiguration::CreateDetached()->SetNewInstallationIDChecksum("0123456789ABCDEF", "ck-7");
+    EXPECT_EQ(early->Registration().GetInstallationID(), "");
+    CConfiguration::CreateDetached()->Registration().SetNewInstallationIDChecksum(
+        "0123456789ABCDEF", "ck-7");
 
-    EXPECT_TRUE(early->SetProxyPassword("secret"));
-    EXPECT_EQ(early->GetInstallationID(), "0123456789ABCDEF");
-    EXPECT_EQ(early->GetChecksum(), "ck-7");
+    EXPECT_TRUE(early->UserSettings().SetProxyPassword("secret"));
+    EXPECT_EQ(early->Registration().GetInstallationID(), "0123456789ABCDEF");
+    EXPECT_EQ(early->Registration().GetChecksum(), "ck-7");
     // The password went under the installation key read back.
-    EXPECT_EQ(CConfiguration::CreateDetached()->GetProxyPassword(), "secret");
+    EXPECT_EQ(CConfiguration::CreateDetached()->UserSettings().GetProxyPassword(), "secret");
 }
 } // namespace

@@ -48,8 +48,8 @@ void StoreSoundSettings()
 {
     fs::remove_all(CTestEnvironment::DataPath());
     const auto c = CConfiguration::CreateDetached();
-    ASSERT_TRUE(c->SetNewInstallationIDChecksum(kID, kChecksum));
-    ASSERT_TRUE(c->SetProxySettings(true, "proxy.example", "3128", "ada", "s3cret"));
+    ASSERT_TRUE(c->Registration().SetNewInstallationIDChecksum(kID, kChecksum));
+    ASSERT_TRUE(c->UserSettings().SetProxySettings(true, "proxy.example", "3128", "ada", "s3cret"));
 }
 
 void ReplaceStored(const char* section, const char* key,
@@ -108,10 +108,10 @@ TEST(SettingsDamage, AnIdentityThatDeciphersToGarbageIsResetNeverUsed)
         const std::string damaged = CTestEnvironment::ReadFile(DataFile());
         {
             const auto c2 = CConfiguration::CreateDetached();
-            EXPECT_EQ(c2->GetInstallationID(), c.identityKept ? kID : "");
-            EXPECT_EQ(c2->GetChecksum(), c.identityKept ? kChecksum : "");
-            EXPECT_EQ(c2->GetProxyPassword(), c.passwordKept ? "s3cret" : "");
-            EXPECT_EQ(c2->GetProxyAddress(), "proxy.example");
+            EXPECT_EQ(c2->Registration().GetInstallationID(), c.identityKept ? kID : "");
+            EXPECT_EQ(c2->Registration().GetChecksum(), c.identityKept ? kChecksum : "");
+            EXPECT_EQ(c2->UserSettings().GetProxyPassword(), c.passwordKept ? "s3cret" : "");
+            EXPECT_EQ(c2->UserSettings().GetProxyAddress(), "proxy.example");
             EXPECT_FALSE(c2->TakeSettingsNotice().empty());
         }
         const std::vector<std::string> copies = DamagedCopies();
@@ -123,7 +123,7 @@ TEST(SettingsDamage, AnIdentityThatDeciphersToGarbageIsResetNeverUsed)
         // The next start finds a sound file.
         const auto again = CConfiguration::CreateDetached();
         EXPECT_EQ(again->TakeSettingsNotice(), "");
-        EXPECT_EQ(again->GetInstallationID(), c.identityKept ? kID : "");
+        EXPECT_EQ(again->Registration().GetInstallationID(), c.identityKept ? kID : "");
     }
 }
 
@@ -170,16 +170,16 @@ TEST(SettingsDamage, AFileNoSettingsFileIsIsSetAsideAndTheDefaultsApply)
         {
             const auto c2 = CConfiguration::CreateDetached();
             EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
-            EXPECT_EQ(c2->GetInstallationID(), "");
-            EXPECT_EQ(c2->GetProxyAddress(), "");
+            EXPECT_EQ(c2->Registration().GetInstallationID(), "");
+            EXPECT_EQ(c2->UserSettings().GetProxyAddress(), "");
             EXPECT_FALSE(c2->TakeSettingsNotice().empty());
-            EXPECT_TRUE(c2->SetProxySettings(true, "new.example", "8080", "", ""));
+            EXPECT_TRUE(c2->UserSettings().SetProxySettings(true, "new.example", "8080", "", ""));
         }
         EXPECT_EQ(DamagedCopies().size(), 1u);
         EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
         const auto again = CConfiguration::CreateDetached();
         EXPECT_EQ(again->TakeSettingsNotice(), "");
-        EXPECT_EQ(again->GetProxyAddress(), "new.example");
+        EXPECT_EQ(again->UserSettings().GetProxyAddress(), "new.example");
     }
 }
 

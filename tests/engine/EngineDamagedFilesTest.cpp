@@ -84,7 +84,7 @@ class CDisplayableFile : public CHeadlines
 protected:
     std::string GetFilename() const override
     {
-        return CConfiguration::Instance().GetDisplayableHeadlinesFilename();
+        return CConfiguration::Instance().Paths().GetDisplayableHeadlinesFilename();
     }
 };
 
@@ -97,14 +97,14 @@ TEST_P(EngineDamagedFileTest, StartsAndPollsNormally)
     const SCase& c = GetParam();
     EnrollDirectly();
     CConfiguration& configuration = CConfiguration::Instance();
-    const std::string file = c.displayable ? configuration.GetDisplayableHeadlinesFilename()
-                                           : configuration.GetHeadlinesFilename();
+    const std::string file = c.displayable ? configuration.Paths().GetDisplayableHeadlinesFilename()
+                                           : configuration.Paths().GetHeadlinesFilename();
     // Two sound records in both files, then the damage to one of them.
     WriteHeadlines(MakeHeadline("OLD1", "First old text"));
-    const std::size_t recordEnd = fs::file_size(configuration.GetHeadlinesFilename());
+    const std::size_t recordEnd = fs::file_size(configuration.Paths().GetHeadlinesFilename());
     WriteHeadlines(MakeHeadline("OLD1", "First old text"), MakeHeadline("OLD2", "Second old"));
-    fs::copy_file(configuration.GetHeadlinesFilename(),
-                  configuration.GetDisplayableHeadlinesFilename(),
+    fs::copy_file(configuration.Paths().GetHeadlinesFilename(),
+                  configuration.Paths().GetDisplayableHeadlinesFilename(),
                   fs::copy_options::overwrite_existing);
     if (c.damage->mutate)
     {
@@ -154,7 +154,7 @@ using EngineSalvageTest = CServiceFixture;
 TEST_F(EngineSalvageTest, HeadlinesKeptFromADamagedFileShowAgainAtTheNextStart)
 {
     EnrollDirectly();
-    const std::string file = CConfiguration::Instance().GetHeadlinesFilename();
+    const std::string file = CConfiguration::Instance().Paths().GetHeadlinesFilename();
     WriteHeadlines(MakeHeadline("OLD1", "Kept from the damage"));
     const std::size_t recordEnd = fs::file_size(file);
     WriteHeadlines(MakeHeadline("OLD1", "Kept from the damage"),
@@ -182,8 +182,8 @@ using EngineDamagedIdentityTest = CServiceFixture;
 TEST_F(EngineDamagedIdentityTest, IsNeverSentAndTheInstallationEnrollsAgain)
 {
     const auto registration = m_service->Registrations().Enroll(Customer(), std::time(nullptr));
-    CConfiguration::CreateDetached()->SetNewInstallationIDChecksum(registration.installId,
-                                                                   registration.checksum);
+    CConfiguration::CreateDetached()->Registration().SetNewInstallationIDChecksum(
+        registration.installId, registration.checksum);
     const std::string data = CTestEnvironment::DataPath() + "/Vesk.dat";
     std::string text = CTestEnvironment::ReadFile(data);
     text.erase(text.find("Installation ID=") + 20, 1);
@@ -192,7 +192,7 @@ TEST_F(EngineDamagedIdentityTest, IsNeverSentAndTheInstallationEnrollsAgain)
     Engine().StartEngine(&m_client);
     EXPECT_TRUE(Eventually([&] { return Requests("installForm") == 1; }));
     EXPECT_EQ(Requests("getMessages"), 0u);
-    EXPECT_EQ(CConfiguration::Instance().GetInstallationID(), "");
+    EXPECT_EQ(CConfiguration::Instance().Registration().GetInstallationID(), "");
     EXPECT_FALSE(CConfiguration::Instance().TakeSettingsNotice().empty());
 }
 
@@ -226,7 +226,7 @@ TEST_F(EngineCrashLeftoversTest, StartRemovesStaleTemporaryFilesAndNoLiveOnes)
         }
     // Live files: one held by a writer (even though old), one just made.
     CTemporaryFile held;
-    ASSERT_EQ(held.Create(configuration.GetConfiguration2Filename() + ".tmpXXXXXX"), 0);
+    ASSERT_EQ(held.Create(configuration.Paths().GetConfiguration2Filename() + ".tmpXXXXXX"), 0);
     Age(held.GetName(), 3600);
     CTestEnvironment::WriteFile(data + "/systray-Young1.xml", "young");
 

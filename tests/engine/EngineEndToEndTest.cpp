@@ -107,7 +107,7 @@ TEST_F(EngineEndToEndTest, EnrollReceiveShowRestartAndUnregister)
     ASSERT_TRUE(EngineSettled());
     EXPECT_EQ(m_client.NamesFrom(mark), (Names{"RegisterFormSent", "RegisterSucceed", "Normal",
                                                "NewMessage", "HeadlineChange(new)"}));
-    const std::string id = CConfiguration::Instance().GetInstallationID();
+    const std::string id = CConfiguration::Instance().Registration().GetInstallationID();
     ASSERT_TRUE(m_service->Registrations().Find(id).has_value());
     EXPECT_EQ(m_service->Registrations().Find(id)->homeAirport, "BOS");
     EXPECT_TRUE(Eventually([&] { return OpenedUrls().find("disc=") != std::string::npos; }));
@@ -140,7 +140,7 @@ TEST_F(EngineEndToEndTest, EnrollReceiveShowRestartAndUnregister)
     // Stop and start again: the saved set is what was shown, so nothing is
     // new; a headline pushed meanwhile is.
     Engine().StopEngine();
-    EXPECT_TRUE(fs::exists(CConfiguration::Instance().GetDisplayableHeadlinesFilename()));
+    EXPECT_TRUE(fs::exists(CConfiguration::Instance().Paths().GetDisplayableHeadlinesFilename()));
     mark = m_client.Count();
     Engine().StartEngine(&m_client);
     EXPECT_EQ(m_client.NamesFrom(mark), (Names{"HeadlineChange(old)", "Normal"}));

@@ -167,7 +167,7 @@ TEST_F(EngineEnrollmentTest, AnAcceptedFormRegistersOpensTheWelcomePageAndShowsH
     EXPECT_THAT(Engine().GetHTML(), HasSubstr("Welcome aboard"));
 
     const CConfiguration& configuration = CConfiguration::Instance();
-    const std::string id = configuration.GetInstallationID();
+    const std::string id = configuration.Registration().GetInstallationID();
     EXPECT_EQ(id.size(), 16u);
     EXPECT_TRUE(m_service->Registrations().Find(id).has_value());
     EXPECT_TRUE(CEngineTestPeer::IsRegistered());

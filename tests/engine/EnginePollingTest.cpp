@@ -49,7 +49,7 @@ std::uintmax_t LargestResponseFile()
 {
     namespace fs = std::filesystem;
     const fs::path folder =
-        fs::path(CConfiguration::Instance().GetMessagesFilename()).parent_path();
+        fs::path(CConfiguration::Instance().Paths().GetMessagesFilename()).parent_path();
     std::uintmax_t largest = 0;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error))
@@ -141,7 +141,7 @@ TEST_F(EnginePollingTest, StopEngineReturnsPromptlyWhileATransferHangs)
     StartAndSettle();
     ASSERT_THAT(Engine().GetHTML(), HasSubstr("Kept through the stop"));
     const std::string headlines =
-        CTestEnvironment::ReadFile(CConfiguration::Instance().GetHeadlinesFilename());
+        CTestEnvironment::ReadFile(CConfiguration::Instance().Paths().GetHeadlinesFilename());
 
     Fault("mode=stalled-body&ms=60000&action=getMessages");
     const std::size_t before = Requests("getMessages");
@@ -159,7 +159,7 @@ TEST_F(EnginePollingTest, StopEngineReturnsPromptlyWhileATransferHangs)
     EXPECT_EQ(CEngineTestPeer::RunningThreads(), 0);
 
     // Nothing stored was lost, and the saved set is what was shown.
-    EXPECT_EQ(CTestEnvironment::ReadFile(CConfiguration::Instance().GetHeadlinesFilename()),
+    EXPECT_EQ(CTestEnvironment::ReadFile(CConfiguration::Instance().Paths().GetHeadlinesFilename()),
               headlines);
     m_service->Faults().Clear();
     const std::size_t shown = m_client.Count();
@@ -214,7 +214,7 @@ TEST_F(EnginePollingTest, FaultyAnswersKeepTheEngineRunningAndLoseNoHeadline)
     };
     Push("F1", "Survives every fault");
     StartAndSettle();
-    const std::string headlinesFile = CConfiguration::Instance().GetHeadlinesFilename();
+    const std::string headlinesFile = CConfiguration::Instance().Paths().GetHeadlinesFilename();
     const std::string page = Engine().GetHTML();
     ASSERT_THAT(page, HasSubstr("Survives every fault"));
 
@@ -271,7 +271,7 @@ TEST_F(EnginePollingTest, AnUnwritableDataFolderFailsThePollAndKeepsTheStoredHea
 {
     Push("U1", "Stored before the disk filled");
     StartAndSettle();
-    const std::string headlinesFile = CConfiguration::Instance().GetHeadlinesFilename();
+    const std::string headlinesFile = CConfiguration::Instance().Paths().GetHeadlinesFilename();
     const std::string stored = CTestEnvironment::ReadFile(headlinesFile);
 
     Push("U2", "Cannot be stored");

@@ -94,12 +94,14 @@ using namespace std::chrono_literals;
 inline void RegisterInstallation(const std::string& id = "ABCDEF0123456789",
                                  const std::string& checksum = "c0ffee")
 {
-    vesk::common::CConfiguration::Instance().SetNewInstallationIDChecksum(id, checksum);
+    vesk::common::CConfiguration::Instance().Registration().SetNewInstallationIDChecksum(id,
+                                                                                         checksum);
 }
 
 inline std::string ReadLog()
 {
-    return CTestEnvironment::ReadFile(vesk::common::CConfiguration::Instance().GetLogFilename());
+    return CTestEnvironment::ReadFile(
+        vesk::common::CConfiguration::Instance().Paths().GetLogFilename());
 }
 
 // A headline shown from `activation` seconds from now, new until `old`,

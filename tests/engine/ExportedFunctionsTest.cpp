@@ -91,9 +91,11 @@ struct SProxy
 SProxy StoredProxy()
 {
     const auto configuration = CConfiguration::CreateDetached();
-    return {configuration->GetUseProxy(), configuration->GetProxyAddress(),
-            configuration->GetProxyPort(), configuration->GetProxyUserID(),
-            configuration->GetProxyPassword()};
+    return {configuration->UserSettings().GetUseProxy(),
+            configuration->UserSettings().GetProxyAddress(),
+            configuration->UserSettings().GetProxyPort(),
+            configuration->UserSettings().GetProxyUserID(),
+            configuration->UserSettings().GetProxyPassword()};
 }
 
 // Sets a file's times back, as if it had been left there a while ago.
@@ -129,7 +131,7 @@ TEST(SaveProxySettings, OnlyAnExactOneSwitchesTheProxyOn)
     EXPECT_EQ(StoredProxy(), (SProxy{true, "p2.example", "3128", "alice", "s3cret"}));
     // The password is not kept in clear text.
     const std::string data =
-        CTestEnvironment::ReadFile(CConfiguration::Instance().GetConfiguration2Filename());
+        CTestEnvironment::ReadFile(CConfiguration::Instance().Paths().GetConfiguration2Filename());
     EXPECT_EQ(data.find("s3cret"), std::string::npos);
 }
 
@@ -138,7 +140,7 @@ TEST(UnRegister, WithoutAServiceItStillRemovesTheMakerFolderAndNothingElse)
     CConfiguration& configuration = CConfiguration::Instance();
     RegisterInstallation();
     WriteHeadlines(MakeHeadline("H1", "Gone soon"));
-    const std::string readOnly = configuration.GetDataPath() + "/Updates/read-only.dat";
+    const std::string readOnly = configuration.Paths().GetDataPath() + "/Updates/read-only.dat";
     CTestEnvironment::WriteFile(readOnly, "x");
     fs::permissions(readOnly, fs::perms::owner_read, fs::perm_options::replace);
     const std::string neighbour = CTestEnvironment::DataHome() + "/Other Maker/keep.txt";
@@ -259,7 +261,7 @@ TEST(Veskctl, SetProxyStoresTheSettingsWithThePasswordFromStandardInput)
 
     // Without a usable program-folder INI nothing can be stored: said so,
     // and the log it points to says why.
-    const std::string log = CConfiguration::Instance().GetLogFilename();
+    const std::string log = CConfiguration::Instance().Paths().GetLogFilename();
     CTestEnvironment::WriteProgramIni("[Configuration]\n");
     const std::size_t logBefore = CTestEnvironment::ReadFile(log).size();
     const SRun broken = RunVeskctl({"set-proxy", "1", "other.example", "3128", "", ""});
@@ -320,7 +322,7 @@ TEST(Veskctl, FailedSaveExitsNonZeroAlsoWhenTheStoredValuesAreAlreadyEqual)
     const SProxy a{true, "a.example", "1111", "alice", "pw-a"};
     const SProxy b{true, "b.example", "2222", "bob", "pw-b"};
     ASSERT_EQ(RunVeskctl(SetProxyArgs(a)).exitCode, 0);
-    const std::string data = CConfiguration::Instance().GetConfiguration2Filename();
+    const std::string data = CConfiguration::Instance().Paths().GetConfiguration2Filename();
     const std::string before = CTestEnvironment::ReadFile(data);
 
     // Nothing new can be written: the same values again are not "switched on".
@@ -394,7 +396,7 @@ TEST(Veskctl, SetProxyBesideAnotherWritingProcessLosesNothing)
         {
             for (int left = 1; !stop; ++left)
             {
-                if (configuration.SetMainWindowLeft(left))
+                if (configuration.UserSettings().SetMainWindowLeft(left))
                     lastLeft = left;
                 else
                     ++failedSaves;
@@ -421,7 +423,8 @@ TEST(Veskctl, SetProxyBesideAnotherWritingProcessLosesNothing)
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(failedSaves, 0);
-    EXPECT_EQ(CConfiguration::CreateDetached()->GetMainWindowLeft(), lastLeft.load());
+    EXPECT_EQ(CConfiguration::CreateDetached()->UserSettings().GetMainWindowLeft(),
+              lastLeft.load());
 }
 
 TEST(Veskctl, SetProxySweepsWhatAKilledRunLeftAndNoLiveFile)
@@ -436,7 +439,7 @@ TEST(Veskctl, SetProxySweepsWhatAKilledRunLeftAndNoLiveFile)
         AgeFile(data + "/" + name, 3600);
     }
     vesk::common::CTemporaryFile held;
-    ASSERT_EQ(held.Create(configuration.GetConfiguration2Filename() + ".tmpXXXXXX"), 0);
+    ASSERT_EQ(held.Create(configuration.Paths().GetConfiguration2Filename() + ".tmpXXXXXX"), 0);
     AgeFile(held.GetName(), 3600);
     CTestEnvironment::WriteFile(data + "/Vesk.dat.tmpYoung1", "just made");
 

@@ -60,7 +60,7 @@ std::string HeadlinesPage(std::istream& rows)
         headlines.Append(std::move(headline));
     }
     std::string page = CHeadlineHTMLContentProvider(headlines).GetContent();
-    const std::string images = CConfiguration::Instance().GetImagesFolder();
+    const std::string images = CConfiguration::Instance().Paths().GetImagesFolder();
     for (std::size_t at = page.find(images); !images.empty() && at != std::string::npos;
          at = page.find(images, at))
         page.replace(at, images.size(), "@IMAGES@");

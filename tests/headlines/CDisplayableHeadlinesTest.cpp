@@ -218,8 +218,8 @@ TEST_F(DisplayableHeadlinesTest, JudgementSurvivesARestart)
     WriteHeadlinesFile({Spec("A", 10), Spec("B", 20)});
     m_headlines.Refresh();
     m_headlines.Save();
-    EXPECT_TRUE(
-        std::filesystem::exists(CConfiguration::Instance().GetDisplayableHeadlinesFilename()));
+    EXPECT_TRUE(std::filesystem::exists(
+        CConfiguration::Instance().Paths().GetDisplayableHeadlinesFilename()));
 
     CDisplayableHeadlines restarted;
     restarted.Load();

@@ -24,7 +24,7 @@ std::string Golden(const char* name)
 {
     std::string page = CTestEnvironment::ReadFile(std::string(VESK_TEST_DATA_DIR "/") + name);
     const std::string marker = "@IMAGES@";
-    const std::string images = CConfiguration::Instance().GetImagesFolder();
+    const std::string images = CConfiguration::Instance().Paths().GetImagesFolder();
     for (std::size_t at = page.find(marker); at != std::string::npos;
          at = page.find(marker, at + images.size()))
         page.replace(at, marker.size(), images);

@@ -43,7 +43,7 @@ using Record = std::vector<std::string>;
 
 std::string HeadlinesFile()
 {
-    return CConfiguration::Instance().GetHeadlinesFilename();
+    return CConfiguration::Instance().Paths().GetHeadlinesFilename();
 }
 
 // The thirteen texts of a record that is displayable at BaseTime().
@@ -144,7 +144,8 @@ TEST_F(HeadlinesFileTest, SaveAndLoadKeepEveryStoredAttribute)
 TEST_F(HeadlinesFileTest, ReadsAndWritesAFileMadeWithoutTheLibrary)
 {
     // Made by data/make_headlines_golden.py with openssl under this key.
-    CConfiguration::Instance().SetNewInstallationIDChecksum("A1B2C3D4E5F6G7H8", "9f8e7d6c5b4a");
+    CConfiguration::Instance().Registration().SetNewInstallationIDChecksum("A1B2C3D4E5F6G7H8",
+                                                                           "9f8e7d6c5b4a");
     const std::string golden = Bytes(VESK_TEST_DATA_DIR "/headlines_golden.dat");
     CTestEnvironment::WriteFile(HeadlinesFile(), golden);
 
@@ -192,7 +193,8 @@ std::vector<std::pair<std::uint32_t, std::string>> Fields(const std::string& byt
 
 TEST_F(HeadlinesFileTest, FieldsArePrefixedPaddedAndEncipheredBlockByBlock)
 {
-    CConfiguration::Instance().SetNewInstallationIDChecksum("QWERTYUIOPASDFGH", "zxcvbnm123");
+    CConfiguration::Instance().Registration().SetNewInstallationIDChecksum("QWERTYUIOPASDFGH",
+                                                                           "zxcvbnm123");
     SHeadlineFields spec;
     spec.id = std::string(16, 'I');
     spec.activationText = "";
@@ -239,7 +241,8 @@ TEST_F(HeadlinesFileTest, FieldsArePrefixedPaddedAndEncipheredBlockByBlock)
 
 TEST_F(HeadlinesFileTest, FileOfAnotherKeyLoadsNothing)
 {
-    CConfiguration::Instance().SetNewInstallationIDChecksum("FIRSTINSTALLATIO", "firstsum99");
+    CConfiguration::Instance().Registration().SetNewInstallationIDChecksum("FIRSTINSTALLATIO",
+                                                                           "firstsum99");
     CHeadlines saved;
     for (const char* id : {"A", "B", "C"})
     {
@@ -248,14 +251,16 @@ TEST_F(HeadlinesFileTest, FileOfAnotherKeyLoadsNothing)
         saved.Append(MakeHeadline(spec));
     }
     saved.Save();
-    CConfiguration::Instance().SetNewInstallationIDChecksum("OTHERINSTALLATIO", "othersum77");
+    CConfiguration::Instance().Registration().SetNewInstallationIDChecksum("OTHERINSTALLATIO",
+                                                                           "othersum77");
 
     CHeadlines loaded;
     EXPECT_NO_THROW(loaded.Load());
     EXPECT_TRUE(loaded.empty());
 
     // Back under the first key everything reads again.
-    CConfiguration::Instance().SetNewInstallationIDChecksum("FIRSTINSTALLATIO", "firstsum99");
+    CConfiguration::Instance().Registration().SetNewInstallationIDChecksum("FIRSTINSTALLATIO",
+                                                                           "firstsum99");
     loaded.Load();
     EXPECT_EQ(IDs(loaded), (std::vector<std::string>{"A", "B", "C"}));
 }

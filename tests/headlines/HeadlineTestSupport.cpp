@@ -86,7 +86,7 @@ std::string StoredAttributes(const CHeadline& h)
 
 std::string LogText()
 {
-    const std::string path = common::CConfiguration::Instance().GetLogFilename();
+    const std::string path = common::CConfiguration::Instance().Paths().GetLogFilename();
     if (!std::filesystem::exists(path))
         return std::string();
     return CTestEnvironment::ReadFile(path);

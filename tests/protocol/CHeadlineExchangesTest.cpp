@@ -45,7 +45,7 @@ std::vector<std::string> IDs(const CHeadlines& headlines)
 
 std::string HeadlinesFile()
 {
-    return common::CConfiguration::Instance().GetHeadlinesFilename();
+    return common::CConfiguration::Instance().Paths().GetHeadlinesFilename();
 }
 
 class CParsedConfirm : public CParsedMessage<CInstallConfirmRequestMessage>
@@ -139,11 +139,11 @@ TEST(GetMessagesRequest, RequestIsAFormPost)
 TEST(GetMessagesRequest, ProgramFolderProbe)
 {
     const CHeadlinesUpdatesRequestMessage message;
-    const std::string temp = common::CConfiguration::Instance().GetProgramPath() + "/Temp";
+    const std::string temp = common::CConfiguration::Instance().Paths().GetProgramPath() + "/Temp";
     EXPECT_TRUE(common::CHeadlinesUpdatesRequestMessageTestPeer::CanModifyProgramFiles(message));
     EXPECT_FALSE(std::filesystem::exists(temp));
-    EXPECT_FALSE(
-        std::filesystem::exists(common::CConfiguration::Instance().GetProgramPath() + "/Temp.txt"));
+    EXPECT_FALSE(std::filesystem::exists(
+        common::CConfiguration::Instance().Paths().GetProgramPath() + "/Temp.txt"));
 
     // A folder that is already there cannot be made: no permission assumed.
     std::filesystem::create_directory(temp);

@@ -67,7 +67,7 @@ std::vector<std::string> Describe(const CHeadlines& headlines)
 // longest kept (not inside a UTF-8 sequence), ids taken once.
 std::string Kept(std::string value)
 {
-    const std::size_t most = common::CResponseLimits::Get().maxTextBytes;
+    const std::size_t most = common::CResponseLimits::Get(0).maxTextBytes;
     if (value.size() <= most)
         return value;
     std::size_t cut = most;
@@ -94,7 +94,7 @@ void TreeHeadlines(const xercesc::DOMNode* list, CHeadlines& headlines)
          child = child->getNextSibling())
     {
         if (!child->hasAttributes() || Name(child) != "headline" ||
-            headlines.size() >= common::CResponseLimits::Get().maxHeadlines)
+            headlines.size() >= common::CResponseLimits::Get(0).maxHeadlines)
             continue;
         const std::string id = Kept(FindID(child));
         if (id.empty() || headlines.Contains(id))

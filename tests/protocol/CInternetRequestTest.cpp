@@ -23,7 +23,7 @@ CConfiguration& Configuration()
                                           "Message URL=https://h/svc?keep=1\n"
                                           "Registration URL=https://r/reg?old=1\n");
         CConfiguration& c = CConfiguration::Instance();
-        c.SetNewInstallationIDChecksum("ID42", "CK99");
+        c.Registration().SetNewInstallationIDChecksum("ID42", "CK99");
         return c;
     }();
     return config;

@@ -50,9 +50,10 @@ TEST(MessageServiceAgent, EachResponseFileIsNewOwnerOnlyAndRemoved)
     for (const std::string& name : {a, b})
     {
         EXPECT_THAT(name, testing::MatchesRegex(".*/systray-[A-Za-z0-9]{6}\\.xml"));
-        EXPECT_EQ(std::filesystem::path(name).parent_path(),
-                  std::filesystem::path(common::CConfiguration::Instance().GetMessagesFilename())
-                      .parent_path());
+        EXPECT_EQ(
+            std::filesystem::path(name).parent_path(),
+            std::filesystem::path(common::CConfiguration::Instance().Paths().GetMessagesFilename())
+                .parent_path());
         struct stat info = {};
         ASSERT_EQ(::stat(name.c_str(), &info), 0) << name;
         EXPECT_EQ(info.st_mode & 0777, 0600u) << name;

@@ -58,18 +58,18 @@ protected:
 
     void TearDown() override
     {
-        CConfiguration::Instance().SetUseProxy(false);
+        CConfiguration::Instance().UserSettings().SetUseProxy(false);
         ClearProxyEnvironment();
     }
 
     static void UseProxy(int port, const std::string& user, const std::string& password)
     {
         CConfiguration& config = CConfiguration::Instance();
-        config.SetProxyAddress("127.0.0.1");
-        config.SetProxyPort(std::to_string(port));
-        config.SetProxyUserID(user);
-        config.SetProxyPassword(password);
-        config.SetUseProxy(true);
+        config.UserSettings().SetProxyAddress("127.0.0.1");
+        config.UserSettings().SetProxyPort(std::to_string(port));
+        config.UserSettings().SetProxyUserID(user);
+        config.UserSettings().SetProxyPassword(password);
+        config.UserSettings().SetUseProxy(true);
     }
 
     // The body fetched, or "failed: " and the exception's text.

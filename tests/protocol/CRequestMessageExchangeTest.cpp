@@ -93,7 +93,8 @@ protected:
         CTestEnvironment::WriteProgramIni(
             "[Configuration]\nMessage URL=" + m_server.Url("vesk/service") + "\nRegistration URL=" +
             m_server.Url("vesk/register") + "\nCA Bundle=" + CTestTrust::BundleName() + "\n");
-        CConfiguration::Instance().SetNewInstallationIDChecksum(kInstallationID, kChecksum);
+        CConfiguration::Instance().Registration().SetNewInstallationIDChecksum(kInstallationID,
+                                                                               kChecksum);
         CTestLog::Clear();
     }
 
@@ -132,7 +133,8 @@ TEST_F(MessageExchange, EmptyAnswerGivesZeroWithoutParsing)
     CHeadlinesUpdatesRequestMessage message;
     EXPECT_EQ(message.RetrieveMessages(true, true), 0);
     EXPECT_THAT(ResponseFiles(), testing::IsEmpty());
-    EXPECT_FALSE(std::filesystem::exists(CConfiguration::Instance().GetHeadlinesFilename()));
+    EXPECT_FALSE(
+        std::filesystem::exists(CConfiguration::Instance().Paths().GetHeadlinesFilename()));
     EXPECT_THAT(CTestLog::Text(), Not(HasSubstr("Error")));
 }
 

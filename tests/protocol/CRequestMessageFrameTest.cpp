@@ -64,7 +64,7 @@ TEST(RequestMessageFrame, WrongRootGivesMissingDomUnderTheMessagesName)
     };
     for (const WrongRootCase& c : cases)
     {
-        std::filesystem::remove(common::CConfiguration::Instance().GetLogFilename());
+        std::filesystem::remove(common::CConfiguration::Instance().Paths().GetLogFilename());
         const std::string root = c.foreignRoot;
         EXPECT_EQ(c.parse("<" + root + "><status>0</status></" + root + ">"),
                   CRequestMessageBase::RETURN_MISSING_DOM)
@@ -117,7 +117,7 @@ TEST(RequestMessageFrame, MalformedResponseIsLoggedDeletedAndThrown)
     EXPECT_THAT(log, HasSubstr("Error <vesk::common::CRequestMessageBase::RetrieveMessages()>: "));
     // The parse stopped before any headline could be saved.
     EXPECT_FALSE(
-        std::filesystem::exists(common::CConfiguration::Instance().GetHeadlinesFilename()));
+        std::filesystem::exists(common::CConfiguration::Instance().Paths().GetHeadlinesFilename()));
 }
 
 TEST(RequestMessageFrame, ValidationErrorStopsTheParse)

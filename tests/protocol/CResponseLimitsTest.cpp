@@ -2,6 +2,7 @@
 // gives up when the engine stops.
 #include "MessageTestSupport.h"
 
+#include "config/CConfiguration.h"
 #include "diagnostics/CVeskException.h"
 #include "protocol/CBoundedParse.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
@@ -142,7 +143,11 @@ TEST(ResponseLimits, TheBodyCapComesFromVeskIniAndIsNeverTiny)
 {
     CTestEnvironment::WriteProgramIni(CTestEnvironment::DefaultProgramIni() +
                                       "Max Response Size=1000\n");
-    EXPECT_EQ(common::CResponseLimits::Get().maxBodyBytes, SResponseLimits::kLeastMaxBodyBytes);
+    const std::uint64_t configured = common::CConfiguration::Instance().GetMaxResponseSize();
+    EXPECT_EQ(configured, 1000u);
+    EXPECT_EQ(common::CResponseLimits::Get(configured).maxBodyBytes,
+              SResponseLimits::kLeastMaxBodyBytes);
+    EXPECT_EQ(common::CResponseLimits::Get(0).maxBodyBytes, SResponseLimits::kDefaultMaxBodyBytes);
     EXPECT_EQ(SResponseLimits().maxBodyBytes, 16u << 20);
 }
 

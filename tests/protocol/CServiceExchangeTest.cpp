@@ -86,10 +86,10 @@ TEST_F(ServiceExchange, SignUpFromTheServedFormGivesAStoredIdentity)
 
     FillValidForm(submission);
     CConfiguration& config = CConfiguration::Instance();
-    config.SetRegisterURLResource(submission.Path());
-    config.SetRegisterPostData(submission.Body());
-    CInstallConfirmRequestMessage confirm(config.GetRegisterURLResource(),
-                                          config.GetRegisterPostData(),
+    config.Registration().SetRegisterURLResource(submission.Path());
+    config.Registration().SetRegisterPostData(submission.Body());
+    CInstallConfirmRequestMessage confirm(config.Registration().GetRegisterURLResource(),
+                                          config.Registration().GetRegisterPostData(),
                                           CClientExchange::FormHeader());
     ASSERT_EQ(confirm.RetrieveMessages(true, true), 0);
 
@@ -112,12 +112,13 @@ TEST_F(ServiceExchange, SignUpFromTheServedFormGivesAStoredIdentity)
     EXPECT_EQ(registration->homeAirport, "BOS");
     EXPECT_EQ(registration->version, config.GetVersion());
 
-    config.SetNewInstallationIDChecksum(id, checksum);
+    config.Registration().SetNewInstallationIDChecksum(id, checksum);
     confirm.SaveHeadlines();
     const auto reloaded = CConfiguration::CreateDetached();
-    EXPECT_EQ(reloaded->GetInstallationID(), id);
-    EXPECT_EQ(reloaded->GetChecksum(), checksum);
-    EXPECT_THAT(CTestEnvironment::ReadFile(config.GetConfiguration2Filename()), Not(HasSubstr(id)));
+    EXPECT_EQ(reloaded->Registration().GetInstallationID(), id);
+    EXPECT_EQ(reloaded->Registration().GetChecksum(), checksum);
+    EXPECT_THAT(CTestEnvironment::ReadFile(config.Paths().GetConfiguration2Filename()),
+                Not(HasSubstr(id)));
     CHeadlines saved;
     saved.Load();
     EXPECT_THAT(Ids(saved), ElementsAre("fare-sale", "gate-reminder"));
@@ -311,7 +312,8 @@ TEST_F(ServiceExchange, UnknownOrWrongCredentialsGiveTheServiceStatus)
     CTestLog::Clear();
     for (const auto& c : credentials)
     {
-        CConfiguration::Instance().SetNewInstallationIDChecksum(c.installId, c.checksum);
+        CConfiguration::Instance().Registration().SetNewInstallationIDChecksum(c.installId,
+                                                                               c.checksum);
         for (const CClientExchange::EKind kind :
              {CClientExchange::CreateSession, CClientExchange::GetMessages,
               CClientExchange::Unregister})
@@ -391,7 +393,8 @@ TEST_F(ServiceExchange, MaintenanceAnswersEveryExchangeWithItsCode)
 
     EXPECT_EQ(Service().Registrations().All().size(), 1u);
     EXPECT_TRUE(Service().Registrations().Find(enrolment.installId));
-    EXPECT_FALSE(std::filesystem::exists(CConfiguration::Instance().GetHeadlinesFilename()));
+    EXPECT_FALSE(
+        std::filesystem::exists(CConfiguration::Instance().Paths().GetHeadlinesFilename()));
     EXPECT_THAT(CTestLog::Text(), Not(HasSubstr("Error <")));
     EXPECT_THAT(ResponseFiles(), IsEmpty());
 }

@@ -333,7 +333,7 @@ TEST_P(ServiceFault, GivesItsCodeOrExceptionAndLogLines)
                                "URL = https://127.0.0.1:"));
 
     EXPECT_THAT(ResponseFiles(), IsEmpty());
-    EXPECT_EQ(std::filesystem::exists(CConfiguration::Instance().GetHeadlinesFilename()),
+    EXPECT_EQ(std::filesystem::exists(CConfiguration::Instance().Paths().GetHeadlinesFilename()),
               c.headlinesSaved);
     EXPECT_EQ(exchange.Page(), "");
     if (c.lastKept)

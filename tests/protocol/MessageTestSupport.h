@@ -12,7 +12,7 @@ namespace vesk::test
 // The folder of the messages file, where responses are received.
 inline std::string ResponseFolder()
 {
-    return std::filesystem::path(common::CConfiguration::Instance().GetMessagesFilename())
+    return std::filesystem::path(common::CConfiguration::Instance().Paths().GetMessagesFilename())
         .parent_path()
         .string();
 }
@@ -29,7 +29,7 @@ inline std::string Fixture(const std::string& name)
 
 inline std::string LogText()
 {
-    return CTestEnvironment::ReadFile(common::CConfiguration::Instance().GetLogFilename());
+    return CTestEnvironment::ReadFile(common::CConfiguration::Instance().Paths().GetLogFilename());
 }
 
 // A message whose parse step runs on a response written to a file, as it

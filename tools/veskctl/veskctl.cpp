@@ -144,11 +144,11 @@ bool ProxyIsStored()
     {
         const auto& asked = vesk::common::CConfiguration::Instance();
         const auto stored = vesk::common::CConfiguration::CreateDetached();
-        return stored->GetUseProxy() == asked.GetUseProxy() &&
-               stored->GetProxyAddress() == asked.GetProxyAddress() &&
-               stored->GetProxyPort() == asked.GetProxyPort() &&
-               stored->GetProxyUserID() == asked.GetProxyUserID() &&
-               stored->GetProxyPassword() == asked.GetProxyPassword();
+        return stored->UserSettings().GetUseProxy() == asked.UserSettings().GetUseProxy() &&
+               stored->UserSettings().GetProxyAddress() == asked.UserSettings().GetProxyAddress() &&
+               stored->UserSettings().GetProxyPort() == asked.UserSettings().GetProxyPort() &&
+               stored->UserSettings().GetProxyUserID() == asked.UserSettings().GetProxyUserID() &&
+               stored->UserSettings().GetProxyPassword() == asked.UserSettings().GetProxyPassword();
     }
     catch (const std::exception&)
     {

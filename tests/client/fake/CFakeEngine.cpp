@@ -1,5 +1,8 @@
 #include "CFakeEngine.h"
 
+#include "engine/CClientSettings.h"
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -101,9 +104,13 @@ void CFakeEngine::SetClient(IClient* client)
 {
     // As the engine joins its threads at stop: once the client is changed,
     // no callback to the old one is still under way.
-    std::lock_guard firing(m_fireMutex);
-    std::lock_guard lock(m_mutex);
-    m_client = client;
+    {
+        std::lock_guard firing(m_fireMutex);
+        std::lock_guard lock(m_mutex);
+        m_client = client;
+        m_started = m_started || client != nullptr;
+    }
+    m_firstStart.notify_all();
 }
 
 IClient* CFakeEngine::Client() const
@@ -114,6 +121,14 @@ IClient* CFakeEngine::Client() const
 
 bool CFakeEngine::Fire(const std::string& callback, bool argument)
 {
+    {
+        // The client reads its settings through the engine before it starts
+        // it, so the control channel opens early: a callback sent then is
+        // made once the engine has started, as a real engine makes none
+        // before.
+        std::unique_lock lock(m_mutex);
+        m_firstStart.wait_for(lock, std::chrono::seconds(30), [this] { return m_started; });
+    }
     std::lock_guard firing(m_fireMutex);
     IClient* client = Client();
     if (client == nullptr)
@@ -267,6 +282,12 @@ std::string CFakeEngine::GetInternetRequestURL(CInternetRequest::type type) cons
 {
     Record("GetInternetRequestURL\t" + std::to_string(type));
     return Url(type);
+}
+
+vesk::common::IClientSettings& CFakeEngine::Settings()
+{
+    static vesk::common::CClientSettings settings;
+    return settings;
 }
 
 std::string CFakeEngine::GetInternetRequestURLWithSessionID(CInternetRequest::type type,

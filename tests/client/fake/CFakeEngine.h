@@ -43,6 +43,8 @@ public:
     std::string GetInternetRequestURL(vesk::common::CInternetRequest::type type) const override;
     std::string GetInternetRequestURLWithSessionID(vesk::common::CInternetRequest::type type,
                                                    const std::string& url) override;
+    // The real settings: the client's tests read what it stored.
+    vesk::common::IClientSettings& Settings() override;
 
     void SetHtml(const std::string& html);
     std::string Html() const;
@@ -88,6 +90,9 @@ private:
     bool m_sessionThrows = false;
     std::condition_variable m_sessionsReleased;
     IClient* m_client = nullptr;
+    // Set by the first start; a callback fired before it waits for it.
+    bool m_started = false;
+    std::condition_variable m_firstStart;
     mutable std::vector<std::string> m_calls;
     std::string m_logFile;
 };

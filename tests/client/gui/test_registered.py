@@ -149,30 +149,35 @@ class RegisteredTest(unittest.TestCase):
                 self.assertEqual(len(client.opened()), 1)
                 self.assertEqual(self.service.count("createSession"), 1)
 
-    def restart(self, client):
-        """Exit and a new start, which polls at once; the headline change
-        that the poll brings."""
+    def restart(self, client, expected):
+        """Exit and a new start, which polls at once; the headline changes it
+        reports must be the expected ones. The start reports the saved page
+        and the poll what it changed, unless the poll's answer is in before
+        the first refresh, which then reports both at once."""
         changes = client.count_trace("headlines ")
         polls = self.service.count("getMessages")
         self.assertEqual(client.exit_from_menu(), 0)
         client.launch()
-        # The start reports the saved page, the poll what it changed.
+
+        def reported():
+            return [l for l in client.trace() if l.startswith("headlines ")][changes:]
+
         harness.wait_for(lambda: self.service.count("getMessages") > polls, what="poll at start")
-        client.wait_trace("headlines ", changes + 2)
+        harness.wait_for(lambda: reported()[-1:] == expected[-1:], what=expected[-1])
         self.settle()
-        return [l for l in client.trace() if l.startswith("headlines ")][changes:]
+        self.assertIn(reported(), (expected, expected[-1:]))
 
     def test_the_sound_is_asked_for_only_for_new_headlines_with_the_switch_on(self):
         client = self.start()
         client.wait_trace("headlines ")
         # A headline the client knows, with a new text: a change, nothing new.
         self.service.push(enrollment.headline("club-statement", "Your statement is ready to view"))
-        self.assertEqual(self.restart(client), ["headlines new=0"] * 2)
+        self.restart(client, ["headlines new=0"] * 2)
         self.assertEqual(client.count_trace("sound"), 0)
         self.assertEqual(client.count_trace("notification "), 0)
         # A headline the client has not seen.
         self.service.push(enrollment.headline("lounge", "Our lounge has reopened"))
-        self.assertEqual(self.restart(client), ["headlines new=0", "headlines new=1"])
+        self.restart(client, ["headlines new=0", "headlines new=1"])
         self.assertEqual(client.count_trace("sound"), 1)
         self.assertEqual(client.count_trace("notification "), 1)
         # Switched off in the menu, kept, and the next new headline is silent.
@@ -180,7 +185,7 @@ class RegisteredTest(unittest.TestCase):
         client.choose("n")
         harness.wait_for(lambda: "Audible Notification=FALSE" in client.settings(), what="switch saved")
         self.service.push(enrollment.headline("gate", "Gate changes now reach you by text"))
-        self.assertEqual(self.restart(client), ["headlines new=0", "headlines new=1"])
+        self.restart(client, ["headlines new=0", "headlines new=1"])
         self.assertEqual(client.count_trace("sound"), 1)
         self.assertEqual(client.count_trace("notification "), 2)
         self.assertIn("sound=0", client.open_menu())

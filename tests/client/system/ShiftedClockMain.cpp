@@ -46,7 +46,8 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--enroll") == 0)
     {
-        vesk::common::CConfiguration::Instance().SetNewInstallationIDChecksum(argv[2], argv[3]);
+        vesk::common::CConfiguration::Instance().Registration().SetNewInstallationIDChecksum(
+            argv[2], argv[3]);
         return 0;
     }
     std::jthread follower;

@@ -1,6 +1,7 @@
 #include "CClientTestApp.h"
 
 #include "CClientResources.h"
+#include "CFakeEngine.h"
 #include "VeskUserVersion.h"
 #include "controls/CBitmap.h"
 #include "controls/CButtonImage.h"
@@ -165,7 +166,7 @@ TEST_F(AutostartTest, PreferencesOkAppliesTheSwitchAndCancelOrEscapeLeaveIt)
 TEST(Keyboard, TheProxyDialogIsWalkedInTheOrderItIsSeen)
 {
     CClientTestApp::Ensure();
-    CProxySettingsDlg dialog;
+    CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
     QStringList order;
     QWidget* widget = dialog.findChild<QWidget*>(QStringLiteral("useProxy"));
     do

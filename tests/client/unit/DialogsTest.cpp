@@ -1,5 +1,6 @@
 #include "CClientTestApp.h"
 
+#include "CFakeEngine.h"
 #include "VeskUserVersion.h"
 #include "config/CConfiguration.h"
 #include "diagnostics/CFileSystem.h"
@@ -40,15 +41,15 @@ protected:
     {
         CClientTestApp::Ensure();
         CConfiguration& config = CConfiguration::Instance();
-        config.SetUseProxy(false);
-        config.SetProxyAddress("proxy.example");
-        config.SetProxyPort("");
+        config.UserSettings().SetUseProxy(false);
+        config.UserSettings().SetProxyAddress("proxy.example");
+        config.UserSettings().SetProxyPort("");
     }
 };
 
 TEST_F(ProxySettingsTest, OkNeedsAChangeAndWithTheProxyTickedAnAddressAndPort)
 {
-    CProxySettingsDlg dialog;
+    CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
     auto* ok = Child<QPushButton>(dialog, "ok");
     auto* use = Child<QCheckBox>(dialog, "useProxy");
     auto* port = Child<QLineEdit>(dialog, "port");
@@ -69,7 +70,7 @@ TEST_F(ProxySettingsTest, OkNeedsAChangeAndWithTheProxyTickedAnAddressAndPort)
 TEST_F(ProxySettingsTest, OkStoresEverythingWhenTickedAndOnlyTheFlagWhenNot)
 {
     {
-        CProxySettingsDlg dialog;
+        CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
         QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
         QTest::keyClicks(Child<QLineEdit>(dialog, "port"), QStringLiteral("3128"));
         QTest::keyClicks(Child<QLineEdit>(dialog, "userId"), QStringLiteral("ann"));
@@ -78,31 +79,31 @@ TEST_F(ProxySettingsTest, OkStoresEverythingWhenTickedAndOnlyTheFlagWhenNot)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     const CConfiguration& config = CConfiguration::Instance();
-    EXPECT_TRUE(config.GetUseProxy());
-    EXPECT_EQ(config.GetProxyAddress(), "proxy.example");
-    EXPECT_EQ(config.GetProxyPort(), "3128");
-    EXPECT_EQ(config.GetProxyUserID(), "ann");
-    EXPECT_EQ(config.GetProxyPassword(), "s3cret");
+    EXPECT_TRUE(config.UserSettings().GetUseProxy());
+    EXPECT_EQ(config.UserSettings().GetProxyAddress(), "proxy.example");
+    EXPECT_EQ(config.UserSettings().GetProxyPort(), "3128");
+    EXPECT_EQ(config.UserSettings().GetProxyUserID(), "ann");
+    EXPECT_EQ(config.UserSettings().GetProxyPassword(), "s3cret");
     {
-        CProxySettingsDlg dialog;
+        CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
         QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
         QTest::mouseClick(Child<QPushButton>(dialog, "ok"), Qt::LeftButton);
     }
-    EXPECT_FALSE(config.GetUseProxy());
-    EXPECT_EQ(config.GetProxyAddress(), "proxy.example");
-    EXPECT_EQ(config.GetProxyPort(), "3128");
-    const std::string data = CTestEnvironment::ReadFile(config.GetConfiguration2Filename());
+    EXPECT_FALSE(config.UserSettings().GetUseProxy());
+    EXPECT_EQ(config.UserSettings().GetProxyAddress(), "proxy.example");
+    EXPECT_EQ(config.UserSettings().GetProxyPort(), "3128");
+    const std::string data = CTestEnvironment::ReadFile(config.Paths().GetConfiguration2Filename());
     EXPECT_NE(data.find("Use Proxy Settings=FALSE"), std::string::npos) << data;
 }
 
 TEST_F(ProxySettingsTest, CancelStoresNothing)
 {
-    CProxySettingsDlg dialog;
+    CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
     QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
     QTest::keyClicks(Child<QLineEdit>(dialog, "port"), QStringLiteral("1"));
     QTest::mouseClick(Child<QPushButton>(dialog, "cancel"), Qt::LeftButton);
-    EXPECT_FALSE(CConfiguration::Instance().GetUseProxy());
-    EXPECT_EQ(CConfiguration::Instance().GetProxyPort(), "");
+    EXPECT_FALSE(CConfiguration::Instance().UserSettings().GetUseProxy());
+    EXPECT_EQ(CConfiguration::Instance().UserSettings().GetProxyPort(), "");
 }
 
 TEST_F(ProxySettingsTest, AFailedSaveIsToldToTheUser)
@@ -128,7 +129,7 @@ TEST_F(ProxySettingsTest, AFailedSaveIsToldToTheUser)
     };
     QTimer::singleShot(20, closeWarning);
     {
-        CProxySettingsDlg dialog;
+        CProxySettingsDlg dialog(CFakeEngine::Get().Settings());
         QTest::mouseClick(Child<QCheckBox>(dialog, "useProxy"), Qt::LeftButton);
         QTest::keyClicks(Child<QLineEdit>(dialog, "port"), QStringLiteral("3128"));
         QTest::mouseClick(Child<QPushButton>(dialog, "ok"), Qt::LeftButton);
@@ -136,8 +137,8 @@ TEST_F(ProxySettingsTest, AFailedSaveIsToldToTheUser)
     vesk::common::CFileSystem::SetFaultHook(nullptr);
     EXPECT_TRUE(told.contains(QStringLiteral("could not be saved"))) << told.toStdString();
     // In effect for this run, not stored for the next one.
-    EXPECT_EQ(CConfiguration::Instance().GetProxyPort(), "3128");
-    EXPECT_EQ(CConfiguration::CreateDetached()->GetProxyPort(), "");
+    EXPECT_EQ(CConfiguration::Instance().UserSettings().GetProxyPort(), "3128");
+    EXPECT_EQ(CConfiguration::CreateDetached()->UserSettings().GetProxyPort(), "");
 }
 
 TEST(AboutWindow, ShowsTheVersionAndTheNoticeCentred)

@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, OpeningTheMenuClearsNewHeadlinesFirstAndShowsTheSoundSwit
     window->OnCommand(CmdEnableSound);
     Q_EMIT window->TrayMenu().aboutToShow();
     EXPECT_FALSE(window->TrayMenu().Action(CmdEnableSound)->isChecked());
-    EXPECT_FALSE(vesk::common::CConfiguration::Instance().GetAudibleNotification());
+    EXPECT_FALSE(vesk::common::CConfiguration::Instance().UserSettings().GetAudibleNotification());
 }
 
 TEST_F(MainWindowTest, SoundOnlyForNewHeadlinesWithTheSwitchOn)
@@ -371,9 +371,9 @@ TEST_F(MainWindowTest, CloseHidesAndExitStopsTheEngineAndSavesTheWindow)
     EXPECT_EQ(CFakeEngine::Get().Count("StopEngine"), 1);
     EXPECT_FALSE(window->TrayIcon().IsAdded());
     const auto& config = vesk::common::CConfiguration::Instance();
-    EXPECT_FALSE(config.GetMainWindowState());
-    EXPECT_EQ(config.GetMainWindowLeft(), window->frameGeometry().left());
-    EXPECT_EQ(config.GetMainWindowTop(), window->frameGeometry().top());
+    EXPECT_FALSE(config.UserSettings().GetMainWindowState());
+    EXPECT_EQ(config.UserSettings().GetMainWindowLeft(), window->frameGeometry().left());
+    EXPECT_EQ(config.UserSettings().GetMainWindowTop(), window->frameGeometry().top());
 }
 
 TEST_F(MainWindowTest, WithoutATrayClosingEndsTheProgramAndSavesTheWindowAsShown)
@@ -386,7 +386,7 @@ TEST_F(MainWindowTest, WithoutATrayClosingEndsTheProgramAndSavesTheWindowAsShown
     CTaskbarNotificationIcon::OverrideTrayAvailable(std::nullopt);
     EXPECT_EQ(CFakeEngine::Get().Count("StopEngine"), 1);
     EXPECT_TRUE(window->IsShutDown());
-    EXPECT_TRUE(vesk::common::CConfiguration::Instance().GetMainWindowState());
+    EXPECT_TRUE(vesk::common::CConfiguration::Instance().UserSettings().GetMainWindowState());
     // The quit that the shutdown posts may close the window.
     EXPECT_TRUE(window->close());
 }

@@ -100,7 +100,7 @@ void CAlertServiceFixture::SetUp()
     }
     // What an earlier test of the same process left in the data folder.
     const CConfiguration& config = CConfiguration::Instance();
-    std::filesystem::remove(config.GetHeadlinesFilename());
+    std::filesystem::remove(config.Paths().GetHeadlinesFilename());
     CTestLog::Clear();
 }
 
@@ -196,14 +196,14 @@ CAlertServiceFixture::SEnrolment CAlertServiceFixture::SignUp()
                                confirm.GetWelcomeUrl()};
     Require(!enrolment.installId.empty() && !enrolment.checksum.empty(),
             "the sign-up gave no identity");
-    CConfiguration::Instance().SetNewInstallationIDChecksum(enrolment.installId,
-                                                            enrolment.checksum);
+    CConfiguration::Instance().Registration().SetNewInstallationIDChecksum(enrolment.installId,
+                                                                           enrolment.checksum);
     return enrolment;
 }
 
 std::vector<std::string> CAlertServiceFixture::ResponseFiles()
 {
-    const std::filesystem::path messages(CConfiguration::Instance().GetMessagesFilename());
+    const std::filesystem::path messages(CConfiguration::Instance().Paths().GetMessagesFilename());
     const std::string stem = messages.stem().string();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(messages.parent_path()))
