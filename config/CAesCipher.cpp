@@ -208,7 +208,7 @@ void CAesCipher::ContextFree::operator()(EVP_CIPHER_CTX* context) const
     EVP_CIPHER_CTX_free(context);
 }
 
-void CAesCipher::AllowHardware(bool allowed)
+void CAesCipher::AllowOpenSsl(bool allowed)
 {
     g_openSslAllowed.store(allowed, std::memory_order_relaxed);
 }

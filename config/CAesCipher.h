@@ -46,9 +46,9 @@ public:
     // Whether keys made from now on with 16-byte blocks run on OpenSSL (by
     // default they do). A test seam: false makes them run on the own tables,
     // the reference OpenSSL is checked against.
-    static void AllowHardware(bool allowed);
+    static void AllowOpenSsl(bool allowed);
     // Whether the current key runs on OpenSSL.
-    bool UsesHardware() const { return m_encryptContext != nullptr; }
+    bool UsesOpenSsl() const { return m_encryptContext != nullptr; }
 
 private:
     struct ContextFree

@@ -20,9 +20,8 @@ bool DescribeForeignException(std::string& text)
 }
 } // namespace
 
-CVeskLogger::CVeskLogger(const char* functionName, SeverityLevel severity, bool deleteMfcException)
-    : m_functionName(functionName != nullptr ? functionName : ""), m_severity(severity),
-      m_deleteMfcExceptions(deleteMfcException)
+CVeskLogger::CVeskLogger(const char* functionName, SeverityLevel severity)
+    : m_functionName(functionName != nullptr ? functionName : ""), m_severity(severity)
 {
 }
 

@@ -15,8 +15,7 @@ namespace vesk::common
 class VESK_EXPORT CVeskLogger
 {
 public:
-    CVeskLogger(const char* functionName, SeverityLevel severity = SeverityError,
-                bool deleteMfcException = false);
+    CVeskLogger(const char* functionName, SeverityLevel severity = SeverityError);
 
     void LogEvent(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void LogEvent(const std::string& message);
@@ -40,9 +39,6 @@ private:
 
     std::string m_functionName;
     SeverityLevel m_severity;
-    // Kept for the platform exception type that is deleted after logging;
-    // no such type exists here yet.
-    [[maybe_unused]] bool m_deleteMfcExceptions;
 };
 
 } // namespace vesk::common

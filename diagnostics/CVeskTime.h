@@ -2,6 +2,7 @@
 
 #include "VeskExport.h"
 
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,20 +32,8 @@ public:
     using ClockFunction = CVeskTime (*)();
     static void SetClock(ClockFunction clock);
 
-    // Inline: sorting and scheduling compare times in tight loops.
-    bool operator<(const CVeskTime& other) const
-    {
-        return Seconds < other.Seconds ||
-               (Seconds == other.Seconds && Milliseconds < other.Milliseconds);
-    }
-    bool operator>(const CVeskTime& other) const { return other < *this; }
-    bool operator>=(const CVeskTime& other) const { return !(*this < other); }
-    bool operator<=(const CVeskTime& other) const { return !(other < *this); }
-    bool operator==(const CVeskTime& other) const
-    {
-        return Seconds == other.Seconds && Milliseconds == other.Milliseconds;
-    }
-    bool operator!=(const CVeskTime& other) const { return !(*this == other); }
+    // Seconds first, then milliseconds.
+    auto operator<=>(const CVeskTime& other) const = default;
 
     CVeskTime AddSeconds(std::int64_t seconds) const;
     // m >= 0 milliseconds.

@@ -3,14 +3,11 @@
 #include "config/CConfiguration.h"
 #include "diagnostics/CVeskLogger.h"
 #include "engine/CAnchoredSchedule.h"
-#include "engine/CBrowserLauncher.h"
 #include "engine/CClientSettings.h"
-#include "engine/CRegisterHTMLMessageProvider.h"
+#include "engine/ExchangeLog.h"
 #include "engine/StaleTemporaryFiles.h"
 #include "headlines/CHeadlineHTMLContentProvider.h"
 #include "protocol/CHeadlinesUpdatesRequestMessage.h"
-#include "protocol/CInstallConfirmRequestMessage.h"
-#include "protocol/CRegisterFormRequestMessage.h"
 #include "protocol/CSessionIDRequestMessage.h"
 #include "protocol/CTransferCancellation.h"
 
@@ -22,16 +19,9 @@ namespace
 {
 constexpr const char* kServiceAgentFunction = "vesk::common::CEngine::ServiceAgentThreadProc";
 constexpr const char* kRefreshFunction = "vesk::common::CEngine::HeadlineRefreshThreadProc";
-constexpr const char* kRequestFormFunction = "vesk::common::CEngine::RequestRegisterForm";
-constexpr const char* kConfirmationFunction = "vesk::common::CEngine::ConfirmInstallation";
-constexpr const char* kConfirmThreadFunction = "vesk::common::CEngine::ConfirmInstallThreadProc";
 constexpr const char* kSessionFunction = "vesk::common::CEngine::RequestSessionID";
 constexpr const char* kURLFunction = "vesk::common::CEngine::GetInternetRequestURL";
 
-constexpr const char* kReturnedFormat = "RequestMessage.RetrieveMessages() returned %d";
-constexpr const char* kMaintenanceText = "Server in maintenance mode. Waiting for next poll";
-constexpr const char* kFormHeaders = "Content-Type: application/x-www-form-urlencoded";
-constexpr const char* kNoInstallationID = "0000000000000000";
 constexpr const char* kSessionKey = "&disc=";
 
 // Get-messages codes the loop tells apart.
@@ -40,19 +30,6 @@ constexpr int kGetMessagesUpdateReady = -1;
 constexpr int kGetMessagesMaintenance = 201;
 constexpr int kGetMessagesMaintenanceToo = 204;
 constexpr int kSessionMaintenance = 401;
-constexpr int kConfirmMaintenance = 501;
-constexpr int kConfirmRefused = 502;
-constexpr int kFormMaintenance = 601;
-
-void LogReturned(const char* function, int code)
-{
-    CVeskLogger(function).LogEvent(kReturnedFormat, code);
-}
-
-void LogMaintenance(const char* function)
-{
-    CVeskLogger(function, SeverityNote).LogEvent(kMaintenanceText);
-}
 
 // The body of each engine thread: the named loop of the engine, whatever
 // escapes it logged under the name of its static starter.
@@ -85,7 +62,8 @@ CEngine::CEngine()
           []
           { RunEngineThread(&CEngine::HeadlineRefreshThreadProc, "HeadlineRefreshThreadProc"); }),
       m_confirmInstallThread(
-          [] { RunEngineThread(&CEngine::ConfirmInstallThreadProc, "ConfirmInstallThreadProc"); })
+          [] { RunEngineThread(&CEngine::ConfirmInstallThreadProc, "ConfirmInstallThreadProc"); }),
+      m_enrollment(*this, m_confirmInstallThread)
 {
     // The threads use the configuration until they are joined, so it must
     // be built first and so outlive the engine. A configuration that cannot
@@ -125,8 +103,8 @@ void CEngine::StartEngine(IClient* client)
     m_newMessageState = false;
     m_commErrorState = false;
     m_headlineErrorState = false;
-    m_registerProcessState = RequestingRegisterForm;
-    m_registered = IsVeskClientRegistered();
+    m_enrollment.Restart();
+    m_registered = CEnrollment::IsVeskClientRegistered();
 
     if (m_registered)
     {
@@ -309,7 +287,7 @@ void CEngine::UpdateUserInterfaceState()
     if (m_registered)
         UpdateRegisteredState(*client);
     else
-        UpdateRegistrationState(*client);
+        m_enrollment.UpdateRegistrationState(*client);
 }
 
 void CEngine::UpdateRegisteredState(IClient& client)
@@ -322,48 +300,6 @@ void CEngine::UpdateRegisteredState(IClient& client)
         client.AsyncSetNewMessageState();
     else
         client.AsyncSetNormalState();
-}
-
-void CEngine::UpdateRegistrationState(IClient& client)
-{
-    switch (m_registerProcessState.load())
-    {
-    case RequestingRegisterForm:
-        GetRegisterHtmlMessage();
-        client.AsyncRequestRegisterForm();
-        break;
-    case RegisterFormReady:
-        client.AsyncRegisterFormReady();
-        break;
-    case RegisterFormSent:
-        GetRegisterHtmlMessage();
-        client.AsyncRegisterFormSent();
-        break;
-    case RegisterSucceeded:
-        m_registered = true;
-        GetRegisterHtmlMessage();
-        client.AsyncRegisterSucceed();
-        break;
-    case RegisterFailed:
-        client.AsyncRegisterFail();
-        break;
-    case RequestRegisterFormCommError:
-        GetRegisterHtmlMessage();
-        client.AsyncRequestRegisterFormCommError();
-        break;
-    case ConfirmInstallCommError:
-        GetRegisterHtmlMessage();
-        client.AsyncConfirmInstallCommError();
-        break;
-    default:
-        client.AsyncNotRegistered();
-        break;
-    }
-}
-
-void CEngine::GetRegisterHtmlMessage()
-{
-    SetHtml(CRegisterHTMLMessageProvider::GetRegisterMessage(m_registerProcessState));
 }
 
 void CEngine::ServiceAgentThreadProc()
@@ -398,7 +334,7 @@ void CEngine::PollServerOnce(CPollGate::Trigger trigger)
 {
     try
     {
-        if (IsVeskClientRegistered())
+        if (CEnrollment::IsVeskClientRegistered())
         {
             if (m_pollGate.Admit(trigger))
                 PollForHeadlines();
@@ -406,13 +342,9 @@ void CEngine::PollServerOnce(CPollGate::Trigger trigger)
                 CVeskLogger(kServiceAgentFunction, SeverityNote)
                     .LogEvent("The system reports no network: the poll waits for it.");
         }
-        else if (HaveRegisterInformation())
-        {
-            StartConfirmInstallThread();
-        }
         else
         {
-            RequestRegisterForm();
+            m_enrollment.InitiateRegistration();
         }
     }
     catch (...)
@@ -472,7 +404,7 @@ void CEngine::ReactToGetMessagesCode(int code)
     }
     if (code == kGetMessagesMaintenance || code == kGetMessagesMaintenanceToo)
     {
-        CVeskLogger(kServiceAgentFunction, SeverityNote).LogEvent(kMaintenanceText);
+        LogMaintenance(kServiceAgentFunction);
         code = kGetMessagesSuccess;
     }
     if (code == kGetMessagesSuccess)
@@ -534,230 +466,30 @@ void CEngine::RefreshHeadlinesOnce()
     }
 }
 
-bool CEngine::IsVeskClientRegistered()
+void CEngine::SetCommErrorState(bool error)
 {
-    return IsUsableInstallationID(CConfiguration::Instance().Registration().GetInstallationID());
+    m_commErrorState = error;
 }
 
-bool CEngine::IsUsableInstallationID(const std::string& id)
+void CEngine::SetRegistered()
 {
-    return !id.empty() && id != kNoInstallationID;
+    m_registered = true;
 }
 
-bool CEngine::HaveRegisterInformation()
+void CEngine::WakeHeadlineRefresh()
 {
-    return !CConfiguration::Instance().Registration().GetRegisterPostData().empty();
-}
-
-void CEngine::SaveRegisterInformation(const std::string& resource, const std::string& postData)
-{
-    if (postData.empty())
-        return;
-    CConfiguration& configuration = CConfiguration::Instance();
-    configuration.Registration().SetRegisterPostData(postData);
-    configuration.Registration().SetRegisterURLResource(resource);
-}
-
-void CEngine::InitiateRegistration()
-{
-    if (HaveRegisterInformation())
-        StartConfirmInstallThread();
-    else
-        RequestRegisterForm();
+    m_headlineRefreshThread.Wake();
 }
 
 void CEngine::ConfirmInstallation(const std::string& resource, const std::string& postData,
                                   const std::string& /*extra*/)
 {
-    try
-    {
-        SaveRegisterInformation(resource, postData);
-        StartConfirmInstallThread();
-    }
-    catch (...)
-    {
-        CVeskLogger(kConfirmationFunction)
-            .LogException("CEngine::ConfirmInstallation() failed while cofirming installation.");
-        m_commErrorState = true;
-        UpdateUserInterfaceState();
-    }
-}
-
-void CEngine::StartConfirmInstallThread()
-{
-    {
-        std::lock_guard<std::mutex> guard(m_confirmLock);
-        if (m_confirmRunning)
-        {
-            m_confirmRequestedAgain = true;
-            CVeskLogger(kConfirmThreadFunction, SeverityNote)
-                .LogEvent("Install confirmation already running; it runs once more when done.");
-            return;
-        }
-        m_confirmRunning = true;
-    }
-    m_confirmInstallThread.Start();
-    m_confirmInstallThread.Wake();
-}
-
-bool CEngine::TakeRepeatedConfirmation()
-{
-    // Decided before taking the lock: the configuration has a lock of its own.
-    const bool worthRepeating =
-        !m_confirmInstallThread.IsStopRequested() && !IsVeskClientRegistered();
-    std::lock_guard<std::mutex> guard(m_confirmLock);
-    const bool repeat = m_confirmRequestedAgain && worthRepeating;
-    m_confirmRequestedAgain = false;
-    if (!repeat)
-        m_confirmRunning = false;
-    return repeat;
+    m_enrollment.ConfirmInstallation(resource, postData);
 }
 
 void CEngine::ConfirmInstallThreadProc()
 {
-    // Marks the run as over however the thread ends, so that a later request
-    // can start a new one.
-    struct SRunEnd
-    {
-        CEngine& engine;
-        bool over = false;
-        ~SRunEnd()
-        {
-            if (over)
-                return;
-            std::lock_guard<std::mutex> guard(engine.m_confirmLock);
-            engine.m_confirmRunning = false;
-            engine.m_confirmRequestedAgain = false;
-        }
-    } runEnd{*this};
-
-    do
-    {
-        ConfirmInstallOnce();
-    } while (TakeRepeatedConfirmation());
-    runEnd.over = true;
-}
-
-void CEngine::ConfirmInstallOnce()
-{
-    bool registered = false;
-    m_registerProcessState = RegisterFormSent;
-    UpdateUserInterfaceState();
-    try
-    {
-        const CConfiguration& configuration = CConfiguration::Instance();
-        CInstallConfirmRequestMessage message(configuration.Registration().GetRegisterURLResource(),
-                                              configuration.Registration().GetRegisterPostData(),
-                                              kFormHeaders);
-        const int code = message.RetrieveMessages(true, true);
-        SetHtml(std::string());
-        registered = ReactToInstallConfirmCode(code, message);
-    }
-    catch (...)
-    {
-        CVeskLogger(kConfirmThreadFunction)
-            .LogException("CEngine::ConfirmInstallation() failed while confirming installation.");
-        m_registerProcessState = ConfirmInstallCommError;
-        m_commErrorState = true;
-    }
-    UpdateUserInterfaceState();
-    // Woken last, so that the client sees the registered state before the
-    // first refresh reports the headlines that came with the answer.
-    if (registered)
-        m_headlineRefreshThread.Wake();
-}
-
-bool CEngine::ReactToInstallConfirmCode(int code, CInstallConfirmRequestMessage& message)
-{
-    if (code == 0 && !IsUsableInstallationID(message.GetInstallationID()))
-    {
-        // A success without an identity (an empty answer, say) registers
-        // nothing: storing it would report success for an installation that
-        // can never fetch headlines.
-        CVeskLogger(kConfirmThreadFunction)
-            .LogEvent("RequestMessage.RetrieveMessages() returned 0 without an installation ID");
-        m_commErrorState = false;
-        m_registerProcessState = RegisterFailed;
-        SetHtml(message.GetHtml());
-        return false;
-    }
-    if (code == 0)
-    {
-        m_commErrorState = false;
-        CConfiguration::Instance().Registration().SetNewInstallationIDChecksum(
-            message.GetInstallationID(), message.GetChecksum());
-        message.SaveHeadlines();
-        m_registerProcessState = RegisterSucceeded;
-        LaunchWelcomePage(message.GetWelcomeUrl());
-        UpdateUserInterfaceState();
-        return true;
-    }
-    LogReturned(kConfirmThreadFunction, code);
-    m_commErrorState = false;
-    if (code == kConfirmMaintenance)
-    {
-        LogMaintenance(kConfirmThreadFunction);
-        m_registerProcessState = RegisterFailed;
-        SetHtml(message.GetHtml());
-    }
-    else if (code == kConfirmRefused && message.HasRegisterFormEmbeded())
-    {
-        // The server sent the form back to be corrected and sent again.
-        m_registerProcessState = RegisterFormReady;
-        SetHtml(message.GetHtml());
-    }
-    else if (code == kConfirmRefused)
-    {
-        m_registerProcessState = RegisterFailed;
-        SetHtml(std::string());
-    }
-    else
-    {
-        m_registerProcessState = RegisterFailed;
-        SetHtml(message.GetHtml());
-    }
-    return false;
-}
-
-bool CEngine::RequestRegisterForm()
-{
-    m_registerProcessState = RequestingRegisterForm;
-    UpdateUserInterfaceState();
-    bool received = false;
-    try
-    {
-        CRegisterFormRequestMessage message;
-        // GET, over HTTPS like every other exchange: the form is where the
-        // customer types personal details, so it must not arrive over a
-        // channel anyone on the way can rewrite (the transport speaks
-        // nothing else).
-        const int code = message.RetrieveMessages(false, true);
-        if (code == 0)
-        {
-            m_commErrorState = false;
-            m_registerProcessState = RegisterFormReady;
-            SetHtml(message.GetHtml());
-            received = true;
-        }
-        else
-        {
-            if (code == kFormMaintenance)
-                LogMaintenance(kRequestFormFunction);
-            LogReturned(kRequestFormFunction, code);
-            SetHtml(message.GetHtml());
-            m_commErrorState = false;
-            m_registerProcessState = RegisterFailed;
-        }
-    }
-    catch (...)
-    {
-        CVeskLogger(kRequestFormFunction)
-            .LogException("CEngine::RequestRegisterForm() failed while requesting register form.");
-        m_registerProcessState = RequestRegisterFormCommError;
-        m_commErrorState = true;
-    }
-    UpdateUserInterfaceState();
-    return received;
+    m_enrollment.ConfirmInstallThreadProc();
 }
 
 std::string CEngine::RequestSessionID()
@@ -787,15 +519,6 @@ std::string CEngine::RequestSessionID()
         UpdateUserInterfaceState();
     }
     return id;
-}
-
-void CEngine::LaunchWelcomePage(const std::string& welcomeUrl)
-{
-    if (welcomeUrl.empty())
-        return;
-    const std::string id = RequestSessionID();
-    if (!id.empty())
-        CBrowserLauncher::Open(welcomeUrl + kSessionKey + id);
 }
 
 std::string CEngine::GetInternetRequestURL(CInternetRequest::type type) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VeskExport.h"
+#include "engine/CEnrollment.h"
 #include "engine/CPollGate.h"
 #include "engine/CWorkerThread.h"
 #include "engine/IEngine.h"
@@ -18,24 +19,15 @@
 namespace vesk::common
 {
 
-class CInstallConfirmRequestMessage;
-
 // The one object through which the desktop client drives the engine: it
 // owns the polling, headline-refresh and install-confirmation threads and
-// the current page, and reports every change through IClient.
-class VESK_EXPORT CEngine : public IEngine
+// the current page, and reports every change through IClient. The steps of
+// a registration are CEnrollment's.
+class VESK_EXPORT CEngine : public IEngine, private CEnrollment::IHost
 {
 public:
-    enum RegisterProcessState : int
-    {
-        RequestingRegisterForm = 1,
-        RegisterFormReady = 2,
-        RegisterFormSent = 3,
-        RegisterSucceeded = 4,
-        RegisterFailed = 5,
-        RequestRegisterFormCommError = 6,
-        ConfirmInstallCommError = 7,
-    };
+    using RegisterProcessState = CEnrollment::RegisterProcessState;
+    using enum CEnrollment::RegisterProcessState;
 
     static CEngine& Instance();
     // Instance() as the client reaches it.
@@ -66,17 +58,18 @@ private:
     CEngine();
     ~CEngine() override;
 
-    void SetHtml(const std::string& html);
+    void SetHtml(const std::string& html) override;
     // The page and the texts of its new headlines, from the displayable set.
     void PublishHeadlines();
     void SetClient(IClient* client);
     IClient* GetClient() const;
     // Tells the client the current state: exactly one state callback, and
     // for a registration step the page that goes with it, set first.
-    void UpdateUserInterfaceState();
+    void UpdateUserInterfaceState() override;
     void UpdateRegisteredState(IClient& client);
-    void UpdateRegistrationState(IClient& client);
-    void GetRegisterHtmlMessage();
+    void SetCommErrorState(bool error) override;
+    void SetRegistered() override;
+    void WakeHeadlineRefresh() override;
 
     void StartThreads();
     // Wakes the polling thread for a poll that may wait for the network.
@@ -99,21 +92,7 @@ private:
     void ReactToGetMessagesCode(int code);
     void RefreshHeadlinesOnce();
 
-    bool IsVeskClientRegistered();
-    static bool IsUsableInstallationID(const std::string& id);
-    bool HaveRegisterInformation();
-    void SaveRegisterInformation(const std::string& resource, const std::string& postData);
-    void InitiateRegistration();
-    void StartConfirmInstallThread();
-    // True when the finished run should be followed by another one (a
-    // request arrived meanwhile); false marks the run as over.
-    bool TakeRepeatedConfirmation();
-    void ConfirmInstallOnce();
-    // True when the installation is now registered.
-    bool ReactToInstallConfirmCode(int code, CInstallConfirmRequestMessage& message);
-    bool RequestRegisterForm();
-    std::string RequestSessionID();
-    void LaunchWelcomePage(const std::string& welcomeUrl);
+    std::string RequestSessionID() override;
 
     // Keeps the XML library initialised while the engine lives: a parser
     // exception that leaves an exchange outlives the exchange's own hold on
@@ -133,7 +112,8 @@ private:
     std::atomic<bool> m_commErrorState{false};
     std::atomic<bool> m_headlineErrorState{false};
     std::atomic<bool> m_registered{false};
-    std::atomic<RegisterProcessState> m_registerProcessState{RequestingRegisterForm};
+    // The registration step, its pages and the install confirmation.
+    CEnrollment m_enrollment;
     // Whether polls wait for the network; the last successful poll.
     CPollGate m_pollGate;
     // What the next wake of the polling thread is for: the user's "Connect
@@ -145,12 +125,6 @@ private:
 
     // Serializes StartEngine and StopEngine, which guard m_started.
     std::mutex m_lifecycleLock;
-
-    // One install confirmation at a time: a request while one runs is
-    // remembered and runs once more after it.
-    std::mutex m_confirmLock;
-    bool m_confirmRunning = false;
-    bool m_confirmRequestedAgain = false;
 
     // Read on the first run of each loop and kept for the process; each is
     // touched only by its own thread.

@@ -54,9 +54,16 @@ std::string CServiceAgentBase::Retrieve(CInternetAddress& address, bool post, bo
     CResponseFileWriter body(*this, address.GetResource(), limits.maxBodyBytes);
     try
     {
-        file.Open(kAgent, address.GetDomain(), address.GetResource(), address.GetQueryString(),
-                  address.GetPostData(), address.GetHeaders(), m_binary, post, secure,
-                  proxy ? &*proxy : nullptr, body);
+        file.Open({.agent = kAgent,
+                   .server = address.GetDomain(),
+                   .resource = address.GetResource(),
+                   .queryString = address.GetQueryString(),
+                   .postData = address.GetPostData(),
+                   .headers = address.GetHeaders(),
+                   .post = post,
+                   .secure = secure,
+                   .proxy = proxy ? &*proxy : nullptr},
+                  body);
     }
     catch (...)
     {

@@ -14,8 +14,8 @@ class CInternetAddress;
 class VESK_EXPORT CServiceAgentBase
 {
 public:
-    // binary: the body is transferred without any conversion (the transport
-    // never converts, so this is only passed on).
+    // binary: the body is transferred without any conversion. The transport
+    // never converts, so the flag is only kept for IsBinary().
     explicit CServiceAgentBase(bool binary);
     CServiceAgentBase(const CServiceAgentBase&) = default;
     CServiceAgentBase& operator=(const CServiceAgentBase&) = default;

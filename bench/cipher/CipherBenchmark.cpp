@@ -93,13 +93,13 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--portable") == 0)
             portable = true;
     }
-    CAesCipher::AllowHardware(!portable);
+    CAesCipher::AllowOpenSsl(!portable);
     char key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     CAesCipher cipher;
     cipher.MakeKey(key, nullptr, 16, 16);
     std::printf("CAesCipher AES-128-ECB on %s; OpenSSL figures from openssl speed -evp "
                 "aes-128-ecb\n",
-                cipher.UsesHardware() ? "OpenSSL" : "its own tables");
+                cipher.UsesOpenSsl() ? "OpenSSL" : "its own tables");
 
     for (const bool decrypt : {true, false})
     {

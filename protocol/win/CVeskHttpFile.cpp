@@ -106,10 +106,7 @@ void CVeskHttpFile::Close() noexcept
     m_transfer.reset();
 }
 
-void CVeskHttpFile::Open(const char* agent, const std::string& server, const std::string& resource,
-                         const std::string& queryString, const std::string& postData,
-                         const std::string& headers, bool /*binary*/, bool post, bool secure,
-                         const CProxyInfo* proxy, IBodySink& body)
+void CVeskHttpFile::Open(const SRequest& request, IBodySink& body)
 {
     try
     {
@@ -117,9 +114,9 @@ void CVeskHttpFile::Open(const char* agent, const std::string& server, const std
         m_length = 0;
         if (vesk::common::CTransferCancellation::IsCancelled())
             throw CVeskException(TransportText(CURLE_ABORTED_BY_CALLBACK));
-        OpenTransfer(agent, proxy);
-        PrepareRequest(server, resource + queryString, secure);
-        PrepareVerb(post, postData, headers);
+        OpenTransfer(request.agent, request.proxy);
+        PrepareRequest(request.server, request.resource + request.queryString, request.secure);
+        PrepareVerb(request.post, request.postData, request.headers);
         CheckStatus(m_transfer->Perform(body));
     }
     catch (...)

@@ -57,16 +57,29 @@ public:
     // last body byte; 0 (the default) for no limit beyond the stall time.
     void SetTimeout(long milliseconds) { m_timeoutMs = milliseconds; }
 
-    // Sends the request to server (host, with ":port" when not the default)
-    // for resource (no leading "/") followed by queryString ("" or "?...").
-    // POST sends headers (lines separated by CR LF) and postData; GET sends
-    // neither. Returns when the whole body has been given to body; throws
-    // CVeskException (logged) on every failure. binary is accepted for the
-    // callers' sake: bodies are never converted.
-    void Open(const char* agent, const std::string& server, const std::string& resource,
-              const std::string& queryString, const std::string& postData,
-              const std::string& headers, bool binary, bool post, bool secure,
-              const CProxyInfo* proxy, IBodySink& body);
+    // One request, named field by field at the call.
+    struct SRequest
+    {
+        const char* agent = nullptr;
+        // The host, with ":port" when not the default.
+        std::string server = {};
+        // The path without the leading "/", and "" or "?...".
+        std::string resource = {};
+        std::string queryString = {};
+        // Sent with POST only: the body, and header lines separated by CR LF.
+        std::string postData = {};
+        std::string headers = {};
+        bool post = false;
+        // Chooses the scheme and so the default port.
+        bool secure = true;
+        // Null for the environment's proxy.
+        const CProxyInfo* proxy = nullptr;
+    };
+
+    // Sends the request (GET or POST) and returns when the whole body has
+    // been given to body; throws CVeskException (logged) on every failure.
+    // Bodies are never converted.
+    void Open(const SRequest& request, IBodySink& body);
     // The number of body bytes the last successful Open() delivered.
     std::uint64_t GetLength() const { return m_length; }
     void Close() noexcept;

@@ -254,10 +254,9 @@ TEST(CAesCipherTest, ChainModesMatchOpenSsl)
     }
 }
 
-// The processor's instructions against the own tables and OpenSSL, over
-// lengths that fill the parallel lanes, leave a remainder or both, in place
-// and not.
-TEST(CAesCipherTest, HardwareMatchesPortableAndOpenSslAtEveryLength)
+// The cipher on OpenSSL against its own tables and a direct OpenSSL call,
+// over one to many blocks, in place and not.
+TEST(CAesCipherTest, OpenSslMatchesOwnTablesAndDirectOpenSslAtEveryLength)
 {
     RandomBytes random;
     for (std::size_t keyLength : {16, 24, 32})
@@ -271,11 +270,11 @@ TEST(CAesCipherTest, HardwareMatchesPortableAndOpenSslAtEveryLength)
                 const Bytes key = random.Next(keyLength);
                 const Bytes chain = random.Next(16);
                 const Bytes plain = random.Next(16 * blocks);
-                CAesCipher::AllowHardware(false);
+                CAesCipher::AllowOpenSsl(false);
                 const CAesCipher portable = Keyed(key, chain, 16);
                 const Bytes reference = Encrypted(key, chain, 16, plain, mode);
-                CAesCipher::AllowHardware(true);
-                EXPECT_FALSE(portable.UsesHardware());
+                CAesCipher::AllowOpenSsl(true);
+                EXPECT_FALSE(portable.UsesOpenSsl());
                 ASSERT_EQ(OpenSsl(true, mode, key, chain, plain), reference);
 
                 Bytes buffer = plain;
@@ -288,14 +287,14 @@ TEST(CAesCipherTest, HardwareMatchesPortableAndOpenSslAtEveryLength)
     }
 }
 
-TEST(CAesCipherTest, SixteenByteBlocksUseTheInstructionsWhereThereAreSome)
+TEST(CAesCipherTest, SixteenByteBlocksRunOnOpenSsl)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (!__builtin_cpu_supports("aes"))
         GTEST_SKIP() << "this processor has no AES instructions";
-    EXPECT_TRUE(Keyed(Counting(16), {}, 16).UsesHardware());
-    EXPECT_TRUE(Keyed(Counting(32), {}, 16).UsesHardware());
-    EXPECT_FALSE(Keyed(Counting(16), {}, 24).UsesHardware());
+    EXPECT_TRUE(Keyed(Counting(16), {}, 16).UsesOpenSsl());
+    EXPECT_TRUE(Keyed(Counting(32), {}, 16).UsesOpenSsl());
+    EXPECT_FALSE(Keyed(Counting(16), {}, 24).UsesOpenSsl());
 #else
     GTEST_SKIP() << "no AES instructions known for this processor";
 #endif

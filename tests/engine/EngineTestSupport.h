@@ -31,11 +31,11 @@ public:
     }
     static void SetState(CEngine::RegisterProcessState state)
     {
-        CEngine::Instance().m_registerProcessState = state;
+        CEngine::Instance().m_enrollment.m_registerProcessState = state;
     }
     static CEngine::RegisterProcessState GetState()
     {
-        return CEngine::Instance().m_registerProcessState;
+        return CEngine::Instance().m_enrollment.m_registerProcessState;
     }
     static void SetClient(CEngine::IClient* client) { CEngine::Instance().SetClient(client); }
     static void SetHtml(const std::string& html) { CEngine::Instance().SetHtml(html); }

@@ -78,8 +78,11 @@ TEST_P(HttpFileFault, LogsTheStepAndThrowsTheLibraryText)
         CWinSDKErrorMessage(kOutOfMemory, CWinSDKErrorMessage::Source::Transport).GetText();
     try
     {
-        file.Open("Vesk", server.HostAndPort(), c.path, "", "", "", false, false, true,
-                  viaProxy ? &proxy : nullptr, sink);
+        file.Open({.agent = "Vesk",
+                   .server = server.HostAndPort(),
+                   .resource = c.path,
+                   .proxy = viaProxy ? &proxy : nullptr},
+                  sink);
         ADD_FAILURE() << "Open did not throw";
     }
     catch (const vesk::common::CVeskException& e)
@@ -135,8 +138,7 @@ TEST(HttpFile, AnUnusableCABundleFailsTheRequestAndIsNamed)
         CCountingSink sink;
         try
         {
-            file.Open("Vesk", server.HostAndPort(), "ok", "", "", "", false, false, true, nullptr,
-                      sink);
+            file.Open({.agent = "Vesk", .server = server.HostAndPort(), .resource = "ok"}, sink);
             ADD_FAILURE() << "Open did not throw for " << bundle;
         }
         catch (const vesk::common::CVeskException& e)
