@@ -22,8 +22,6 @@ constexpr const char* kRefreshFunction = "vesk::common::CEngine::HeadlineRefresh
 constexpr const char* kSessionFunction = "vesk::common::CEngine::RequestSessionID";
 constexpr const char* kURLFunction = "vesk::common::CEngine::GetInternetRequestURL";
 
-constexpr const char* kSessionKey = "&disc=";
-
 // Get-messages codes the loop tells apart.
 constexpr int kGetMessagesSuccess = 0;
 constexpr int kGetMessagesUpdateReady = -1;
@@ -556,10 +554,11 @@ std::string CEngine::GetInternetRequestURLWithSessionID(CInternetRequest::type t
     if (id.empty())
         return std::string();
     if (url.empty())
-        return GetInternetRequestURL(type) + kSessionKey + id;
+        return GetInternetRequestURL(type) + CSessionIDRequestMessage::AddressKey + id;
     if (type == CInternetRequest::HEADLINE_LINK)
-        return url + kSessionKey + id;
-    return GetInternetRequestURL(type) + CInternetAddress(url).GetQueryString() + kSessionKey + id;
+        return url + CSessionIDRequestMessage::AddressKey + id;
+    return GetInternetRequestURL(type) + CInternetAddress(url).GetQueryString() +
+           CSessionIDRequestMessage::AddressKey + id;
 }
 
 } // namespace vesk::common

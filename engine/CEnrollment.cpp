@@ -8,6 +8,7 @@
 #include "engine/ExchangeLog.h"
 #include "protocol/CInstallConfirmRequestMessage.h"
 #include "protocol/CRegisterFormRequestMessage.h"
+#include "protocol/CSessionIDRequestMessage.h"
 
 namespace vesk::common
 {
@@ -19,7 +20,6 @@ constexpr const char* kConfirmThreadFunction = "vesk::common::CEngine::ConfirmIn
 
 constexpr const char* kFormHeaders = "Content-Type: application/x-www-form-urlencoded";
 constexpr const char* kNoInstallationID = "0000000000000000";
-constexpr const char* kSessionKey = "&disc=";
 
 constexpr int kConfirmMaintenance = 501;
 constexpr int kConfirmRefused = 502;
@@ -262,7 +262,7 @@ void CEnrollment::LaunchWelcomePage(const std::string& welcomeUrl)
         return;
     const std::string id = m_host.RequestSessionID();
     if (!id.empty())
-        CBrowserLauncher::Open(welcomeUrl + kSessionKey + id);
+        CBrowserLauncher::Open(welcomeUrl + CSessionIDRequestMessage::AddressKey + id);
 }
 
 void CEnrollment::UpdateRegistrationState(IEngine::IClient& client)

@@ -20,6 +20,9 @@ public:
 
     std::string GetSessionID() const { return m_sessionID; }
 
+    // What joins a session identifier to the address of a page it opens.
+    static constexpr const char* AddressKey = "&disc=";
+
 private:
     std::string m_sessionID;
 };
