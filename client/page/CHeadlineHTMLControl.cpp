@@ -205,7 +205,7 @@ void CHeadlineHTMLControl::EnsureBrowser()
         m_process->Check();
         // A page whose renderer died too often was left; a show tries again.
         if (std::exchange(m_pageLost, false))
-            m_process->Send(CBrowserMessage::Load, {QByteArray::fromStdString(m_page)});
+            SendPage();
         return;
     }
     m_browserReady = false;
