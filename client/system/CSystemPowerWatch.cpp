@@ -11,14 +11,15 @@ namespace vesk::client
 CSystemPowerWatch::CSystemPowerWatch(QObject* parent) : QObject(parent)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
-    m_watching = bus.isConnected() && bus.connect(QStringLiteral("org.freedesktop.login1"),
-                                                  QStringLiteral("/org/freedesktop/login1"),
-                                                  QStringLiteral("org.freedesktop.login1.Manager"),
-                                                  QStringLiteral("PrepareForSleep"), this,
-                                                  SLOT(OnPrepareForSleep(bool)));
+    const bool watching =
+        bus.isConnected() &&
+        bus.connect(QStringLiteral("org.freedesktop.login1"),
+                    QStringLiteral("/org/freedesktop/login1"),
+                    QStringLiteral("org.freedesktop.login1.Manager"),
+                    QStringLiteral("PrepareForSleep"), this, SLOT(OnPrepareForSleep(bool)));
     vesk::common::CVeskLogger("CSystemPowerWatch::CSystemPowerWatch", vesk::common::SeverityNote)
-        .LogEvent(m_watching ? "Following the system's sleep and wake."
-                             : "No system bus: the system's sleep is not followed.");
+        .LogEvent(watching ? "Following the system's sleep and wake."
+                           : "No system bus: the system's sleep is not followed.");
 }
 
 void CSystemPowerWatch::OnPrepareForSleep(bool start)
@@ -26,9 +27,7 @@ void CSystemPowerWatch::OnPrepareForSleep(bool start)
     CClientTrace::Write(start ? QStringLiteral("power sleeping") : QStringLiteral("power resumed"));
     vesk::common::CVeskLogger("CSystemPowerWatch::OnPrepareForSleep", vesk::common::SeverityNote)
         .LogEvent(start ? "The system goes to sleep." : "The system woke up.");
-    if (start)
-        emit Sleeping();
-    else
+    if (!start)
         emit Resumed();
 }
 

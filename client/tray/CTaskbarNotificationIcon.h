@@ -28,8 +28,6 @@ public:
 
     // Shows the icon with its menu; the tray host may come later.
     bool Add(QMenu* menu);
-    // Whether the icon was handed to a tray host yet.
-    bool IsInTray() const { return m_tray != nullptr; }
     void Remove();
     bool SetTooltip(const QString& text);
     bool SetIcon(int id);

@@ -32,7 +32,6 @@
 
 namespace vesk::client
 {
-using vesk::common::CInternetRequest;
 using vesk::common::CVeskLogger;
 using vesk::common::SeverityNote;
 
@@ -108,17 +107,15 @@ bool CMainWindow::OnInitDialog()
 {
     setWindowIcon(CClientResources::Icon(IconProgram));
     setWindowTitle(CClientStrings::Get(CClientStrings::Title));
-    m_guiFailure = !CreateControls();
-    if (!m_guiFailure)
-        m_guiFailure = !m_controls->Create();
-    if (!m_guiFailure)
+    const bool guiFailure = !CreateControls() || !m_controls->Create();
+    if (!guiFailure)
         m_controls->SetUpKeyboardAndNames(*m_headlineControl, *m_statusBar, *m_focusChain);
     CreateTrayIcon();
     RestorePosition();
     m_commands->ReadSoundSwitch();
     qApp->installEventFilter(this);
     qApp->installEventFilter(new CKeyboardConventions(this));
-    if (m_guiFailure)
+    if (guiFailure)
     {
         const char* text = QT_TR_NOOP(
             "Critical VESK! GUI components failed to initialize. Program shutting down.");

@@ -123,7 +123,6 @@ private:
     bool m_pageReady = false;
     bool m_startHidden = false;
     bool m_shownOnce = false;
-    bool m_guiFailure = false;
     bool m_engineStarted = false;
     bool m_shutDown = false;
 };
