@@ -43,11 +43,6 @@ std::uint64_t PositiveNumber(const std::string& text)
     return errno == ERANGE ? 0 : value;
 }
 
-const char* FlagText(bool on)
-{
-    return on ? "TRUE" : "FALSE";
-}
-
 bool IsPlainText(std::string_view text)
 {
     std::size_t i = 0;

@@ -21,8 +21,6 @@ VESK_EXPORT bool EqualsNoCase(const std::string& text, const char* word);
 VESK_EXPORT int LeadingInteger(const std::string& text);
 // A whole positive decimal number, blanks around it allowed; 0 otherwise.
 VESK_EXPORT std::uint64_t PositiveNumber(const std::string& text);
-// "TRUE" or "FALSE".
-VESK_EXPORT const char* FlagText(bool on);
 
 // Whether a deciphered value is text a user could have typed: valid UTF-8
 // without control characters (a tab aside). What a wrong key or a damaged
