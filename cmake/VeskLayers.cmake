@@ -20,13 +20,16 @@ function(vesk_include_tree name)
   endforeach()
 endfunction()
 
-# vesk_add_layer(<target> <folder> [BELOW <target>] SOURCES <glob>...): the
-# layer of <folder>, seeing its own folder and those before it in VESK_LAYERS.
+# vesk_add_layer(<target> <folder> SOURCES <glob>...): the layer of <folder>,
+# seeing its own folder and those before it in VESK_LAYERS, and linking the
+# layer added before it. Layers are added in the order of VESK_LAYERS.
 function(vesk_add_layer target folder)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "BELOW" "SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "SOURCES")
   list(FIND VESK_LAYERS ${folder} index)
-  if(index EQUAL -1)
-    message(FATAL_ERROR "${folder} is not a layer of VESK_LAYERS")
+  get_property(below GLOBAL PROPERTY VESK_LAYER_TARGETS)
+  list(LENGTH below added)
+  if(NOT index EQUAL added)
+    message(FATAL_ERROR "${folder} is not the next layer of VESK_LAYERS")
   endif()
   math(EXPR count "${index} + 1")
   list(SUBLIST VESK_LAYERS 0 ${count} visible)
@@ -37,8 +40,9 @@ function(vesk_add_layer target folder)
   target_include_directories(${target} PUBLIC ${VESK_LAYERS_DIR}/${folder})
   # Compiled into VeskLib: VESK_EXPORT marks what the library exports.
   target_compile_definitions(${target} PRIVATE VeskLib_EXPORTS)
-  if(arg_BELOW)
-    target_link_libraries(${target} PUBLIC ${arg_BELOW})
+  if(below)
+    list(GET below -1 next_below)
+    target_link_libraries(${target} PUBLIC ${next_below})
   endif()
   set_property(GLOBAL APPEND PROPERTY VESK_LAYER_TARGETS ${target})
 
